@@ -1,6 +1,7 @@
 // ZorXMLUtil: growable UTF-16 text streams that a capture writes its XML into.
 // Every function returns 0 on success or a negative ZORXML_* code; after a failure
-// GetLastXMLUtilError returns a text describing it. Error codes: docs/hostlibs.md.
+// GetLastXMLUtilError returns a text describing it. Error codes, escaping rules and the
+// last-error behaviour: docs/hostlibs-xmlutil.md.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +23,12 @@ enum {
   ZORXML_ERROR_BUFFER_TOO_SMALL = -204,// CopyStreamToBuffer: the content does not fit
   ZORXML_ERROR_OUT_OF_MEMORY = -205,
   ZORXML_ERROR_TOO_LARGE = -206,       // the content would exceed INT32_MAX bytes
+  ZORXML_ERROR_BAD_FLAGS = -207,       // CreateStream: flags other than 0
 };
 
 // Copies the last error text of the calling thread (empty when none) into buffer,
-// truncated to size - 1 characters and always terminated.
+// truncated to size - 1 characters and always terminated. The text is kept per thread
+// and only replaced by the thread's next failure, never cleared by a success.
 ZORXML_API int GetLastXMLUtilError(char16_t* buffer, int size);
 
 // Appends tag unchanged.
@@ -49,7 +52,7 @@ ZORXML_API int CalculateStreamSize(ZorXMLStream* stream, int* size);
 // content plus the terminator, else ZORXML_ERROR_BUFFER_TOO_SMALL and nothing is copied.
 ZORXML_API int CopyStreamToBuffer(ZorXMLStream* stream, char16_t* buffer, int sizeInBytes,
                                   int* count);
-// Creates an empty stream; flags must be 0.
+// Creates an empty stream; flags must be 0. On failure *stream is set to null.
 ZORXML_API int CreateStream(int flags, ZorXMLStream** stream);
 // Destroys a stream made by CreateStream; null is accepted and ignored.
 ZORXML_API int DeleteStream(ZorXMLStream* stream);
