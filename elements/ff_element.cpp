@@ -1,0 +1,155 @@
+#include "elements/ff_element.h"
+
+#include <iterator>
+#include <utility>
+
+#include "output/property_writers.h"
+
+namespace tessivane {
+
+FFElement::~FFElement() {
+  // Detach the subtree into a work list so that depth costs heap, not stack.
+  std::vector<FFElement*> pending(children_.begin(), children_.end());
+  children_.clear();
+  while (!pending.empty()) {
+    FFElement* element = pending.back();
+    pending.pop_back();
+    pending.insert(pending.end(), element->children_.begin(), element->children_.end());
+    element->children_.clear();
+    delete element;
+  }
+}
+
+int FFElement::Capture() {
+  int result = PerformControlCommands();
+  if (result != 0) return result;
+  return CaptureProperties();
+}
+
+int FFElement::PostProcess() {
+  // Iterative form of: PostProcessElement, each child's PostProcess (stopping at the
+  // first failure), then ReleaseNode, also after a failed child.
+  struct Frame {
+    FFElement* element;
+    std::list<FFElement*>::iterator next;
+  };
+  std::vector<Frame> stack;
+  PostProcessElement();
+  stack.push_back({this, children_.begin()});
+  int result = 0;
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (result == 0 && frame.next != frame.element->children_.end()) {
+      FFElement* child = *frame.next++;
+      child->PostProcessElement();
+      stack.push_back({child, child->children_.begin()});
+      continue;
+    }
+    frame.element->ReleaseNode();
+    stack.pop_back();
+  }
+  return result;
+}
+
+int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren) {
+  xml.WriteTag(stream, u"<OBJECT>");
+  int result = WriteIdentityToStream(xml, stream);
+  if (result != 0) return result;
+  xml.WriteTag(stream, u"<PROPERTIES>");
+  result = WritePropertiesToStream(xml, stream);
+  if (result != 0) return result;
+  xml.WriteTag(stream, u"</PROPERTIES>");
+  if (includeChildren) {
+    xml.WriteTag(stream, u"<CHILDREN>");
+    result = WriteChildrenToStream(xml, stream);
+    if (result != 0) return result;
+    xml.WriteTag(stream, u"</CHILDREN>");
+  }
+  if ((result = WriteQueryResultsToStream(xml, stream)) != 0) return result;
+  if ((result = WritePointResultsToStream(xml, stream)) != 0) return result;
+  if ((result = WriteHTMLDocumentToStream(xml, stream)) != 0) return result;
+  if ((result = WriteJavaScriptInvocationResultsToStream(xml, stream)) != 0) return result;
+  xml.WriteTag(stream, u"</OBJECT>");
+  return 0;
+}
+
+std::u16string FFElement::GetSubType() const { return ArchetypeName(GetElementType()); }
+
+int FFElement::WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  xml.WriteValueNode(stream, u"<ID>", u"</ID>", GetId().c_str());
+  xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", ArchetypeName(GetElementType()));
+  xml.WriteValueNode(stream, u"<HIDDEN>", u"</HIDDEN>", IsHidden() ? u"TRUE" : u"FALSE");
+  return 0;
+}
+
+int FFElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  WriteStringProperty(xml, stream, u"Subtype", 0, GetSubType());
+  WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
+                      GetSupportedControlCommands());
+  return 0;
+}
+
+int FFElement::WriteChildrenToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  for (FFElement* child : children_) {
+    int result = child->WriteToStream(xml, stream, true);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+void FFElement::AddChild(FFElement* child) { InsertChild(child, children_.size()); }
+
+void FFElement::InsertChild(FFElement* child, size_t position) {
+  if (!child) return;
+  if (child->parent_) child->parent_->RemoveChild(child);
+  auto at = position >= children_.size() ? children_.end()
+                                         : std::next(children_.begin(), static_cast<long>(position));
+  child->positionInParent_ = children_.insert(at, child);
+  child->linked_ = true;
+  child->parent_ = this;
+}
+
+void FFElement::RemoveChild(FFElement* child) {
+  if (!child || !child->linked_ || child->parent_ != this) return;
+  children_.erase(child->positionInParent_);
+  child->linked_ = false;
+}
+
+template <typename Visit>
+void FFElement::VisitPreOrder(Visit visit) {
+  std::vector<FFElement*> stack{this};
+  while (!stack.empty()) {
+    FFElement* element = stack.back();
+    stack.pop_back();
+    if (!visit(element)) return;
+    for (auto it = element->children_.rbegin(); it != element->children_.rend(); ++it) {
+      stack.push_back(*it);
+    }
+  }
+}
+
+FFElement* FFElement::FindElementById(const std::u16string& id) {
+  FFElement* found = nullptr;
+  VisitPreOrder([&](FFElement* element) {
+    if (element->GetId() == id) found = element;
+    return found == nullptr;
+  });
+  return found;
+}
+
+void FFElement::CollectElementsOfType(FFElementType type, std::vector<FFElement*>& list) {
+  VisitPreOrder([&](FFElement* element) {
+    if (element->GetElementType() == type) list.push_back(element);
+    return true;
+  });
+}
+
+FFElement* FFElement::FindEnclosingBrowser() {
+  for (FFElement* ancestor = parent_; ancestor; ancestor = ancestor->parent_) {
+    FFElementType type = ancestor->GetElementType();
+    if (type == kXULBrowser || type == kHTMLFrame || type == kHTMLIFrame) return ancestor;
+  }
+  return nullptr;
+}
+
+}  // namespace tessivane

@@ -1,0 +1,161 @@
+// The module's exported functions. Each checks its arguments, creates the capture context
+// on first use, hands the work to a snapshot generator and turns every failure into a
+// return code plus a last-error text: nothing thrown ever crosses this interface.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "elements/element_factory.h"
+#include "module/capture_exception.h"
+#include "module/error_codes.h"
+#include "module/ff_capture.h"
+#include "module/thread_error.h"
+#include "output/text_format.h"
+#include "snapshot/snapshot_generator.h"
+#include "tessivane.h"
+
+using namespace tessivane;
+
+namespace {
+
+// Runs body and translates whatever it throws into a code and the last error text.
+template <typename Body>
+int Guarded(Body body) noexcept {
+  try {
+    return body();
+  } catch (const CaptureException& failure) {
+    LastError().SetLastCaptureErrorText(failure.message.c_str());
+    return failure.code;
+  } catch (const std::bad_alloc&) {
+    LastError().SetLastCaptureErrorText(u"Out of memory.");
+    return ERROR_FFCAPTURE_OUT_OF_MEMORY;
+  } catch (const std::exception& failure) {
+    try {
+      std::u16string text = u"Internal failure: " + FromUtf8(failure.what());
+      LastError().SetLastCaptureErrorText(text.c_str());
+    } catch (...) {
+    }
+    return ERROR_FFCAPTURE_INTERNAL_FAILURE;
+  } catch (...) {
+    LastError().SetLastCaptureErrorText(u"Internal failure.");
+    return ERROR_FFCAPTURE_INTERNAL_FAILURE;
+  }
+}
+
+bool IsEmpty(const char16_t* text) { return text[0] == 0; }
+
+// A missing item count is read as "no limit" rather than followed.
+int ReadMaxItemCount(const CaptureParameters* params) {
+  return params->maxItemCount ? *params->maxItemCount : -1;
+}
+
+std::unique_ptr<FFSnapshotGenerator> MakeGenerator(TessivaneWindowHandle window,
+                                                   const FFCapture& capture,
+                                                   const CaptureParameters* params) {
+  return std::make_unique<FFSnapshotGenerator>(window, capture.GetPath(),
+                                               params->configurationHandle,
+                                               params->scriptAccessFlag, params->otherAccessFlag);
+}
+
+}  // namespace
+
+TESSIVANE_API int CaptureInit(const char16_t* path) {
+  return Guarded([&] {
+    if (!path) return static_cast<int>(ERROR_FFCAPTURE_NULL_DLLPATH);
+    if (IsEmpty(path)) return static_cast<int>(ERROR_FFCAPTURE_EMPTY_DLLPATH);
+    GlobalInstallPath() = path;
+    return 0;
+  });
+}
+
+TESSIVANE_API int CaptureControlInfo(TessivaneWindowHandle window, const CaptureParameters* params,
+                                     TessivaneControlInfo* out) {
+  return Guarded([&] {
+    FFCapture* capture = EnsureCapture();
+    if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_CAPCTRL);
+    if (!params) return static_cast<int>(ERROR_FFCAPTURE_NULL_CAPTUREPARAMS_CAPTURE);
+    if (!out) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLINFO_CAPTURE);
+    FFElementFactory::GetInstance().SetMaxItemCount(ReadMaxItemCount(params));
+    auto generator = MakeGenerator(window, *capture, params);
+    int result = generator->LocateAndBuild();
+    if (result == 0) result = generator->PostProcessSnapshot();
+    if (result != 0) {
+      *out = nullptr;
+      return result;
+    }
+    *out = generator.release();
+    return 0;
+  });
+}
+
+TESSIVANE_API int TrySetSubmenu(TessivaneControlInfo info, const char16_t* submenuControlId,
+                                int* isSet) {
+  return Guarded([&] {
+    FFCapture* capture = EnsureCapture();
+    if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_SUBMENU);
+    if (!info) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLINFO_SUBMENU);
+    if (!submenuControlId) return static_cast<int>(ERROR_FFCAPTURE_NULL_SUBMENUINFO_SUBMENU);
+    if (!isSet) return static_cast<int>(ERROR_FFCAPTURE_NULL_ISSET_SUBMENU);
+    *isSet = static_cast<FFSnapshotGenerator*>(info)->TrySetSubmenu(submenuControlId);
+    return 0;
+  });
+}
+
+TESSIVANE_API int WriteControlInfo(ZorXMLStream* stream, TessivaneControlInfo info, int writeAll,
+                                   const char16_t* controlId) {
+  return Guarded([&] {
+    FFCapture* capture = EnsureCapture();
+    if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_WRITE);
+    if (!info) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLINFO_WRITE);
+    std::u16string id = controlId ? controlId : u"";
+    if (!writeAll && id.empty()) return static_cast<int>(ERROR_FFCAPTURE_EMPTY_CONTROLID);
+    return static_cast<FFSnapshotGenerator*>(info)->WriteElements(capture->GetXML(), stream,
+                                                                  writeAll, id);
+  });
+}
+
+TESSIVANE_API int WriteControlHTML(TessivaneWindowHandle window, const CaptureParameters* params,
+                                   ZorXMLStream* stream, const char16_t* controlId) {
+  return Guarded([&] {
+    FFCapture* capture = EnsureCapture();
+    if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_HTML);
+    if (!controlId) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLID_HTML);
+    if (IsEmpty(controlId)) return static_cast<int>(ERROR_FFCAPTURE_EMPTY_CONTROLID_HTML);
+    if (!params) return static_cast<int>(ERROR_FFCAPTURE_NULL_CAPTUREPARAMS_HTML);
+    FFElementFactory::GetInstance().SetMaxItemCount(ReadMaxItemCount(params));
+    auto generator = MakeGenerator(window, *capture, params);
+    int result = generator->WriteElementHTML(capture->GetXML(), stream, controlId);
+    if (result == 0) result = generator->PostProcessSnapshot();
+    return result;
+  });
+}
+
+TESSIVANE_API void DeleteControlInfo(TessivaneControlInfo info) {
+  // Failures on the way out are swallowed: nothing is stored, nothing returned.
+  try {
+    if (!EnsureCapture()) return;
+    delete static_cast<FFSnapshotGenerator*>(info);
+  } catch (...) {
+  }
+}
+
+TESSIVANE_API int ModuleUnloadOccuring(void) {
+  return Guarded([] {
+    DestroyCapture();
+    return 0;
+  });
+}
+
+TESSIVANE_API void GetLastCAPError(char16_t* buffer, int size) {
+  if (!buffer || size < 1) return;
+  buffer[0] = 0;
+  try {
+    std::u16string text = LastError().GetLastCaptureErrorText();
+    size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), count * sizeof(char16_t));
+    buffer[count] = 0;
+  } catch (...) {
+  }
+  buffer[size - 1] = 0;
+}

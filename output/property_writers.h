@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "output/rect.h"
+#include "siblings/xml_util_wrapper.h"
+
+namespace tessivane {
+
+// One property record: NAME, HIDDEN, TYPE (all unchanged) and VALUE (made safe).
+void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name, int hidden,
+                   const char16_t* type, const char16_t* value);
+
+void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                         int hidden, const std::u16string& value);
+void WriteUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                      int hidden, const std::u16string& value);
+void WriteBoolProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                       int hidden, int value);
+void WriteIntProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                      int hidden, int32_t value);
+void WriteUnsignedIntProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                              int hidden, uint32_t value);
+void WriteDoubleProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                         int hidden, double value);
+void WriteSnapshotControlCollectionProperty(const XMLUtilWrapper& xml, XMLStream stream,
+                                            const char16_t* name, int hidden,
+                                            const std::u16string& value);
+void WriteRectProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+                       int hidden, const Rect& rect);
+
+// Properties named by the page (HTML attributes): the name is made safe, with line
+// breaks turned into spaces, and never hidden.
+void WriteAttributeStringProperty(const XMLUtilWrapper& xml, XMLStream stream,
+                                  const std::u16string& name, const std::u16string& value);
+void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream,
+                               const std::u16string& name, const std::u16string& value);
+
+// One <RECT> block.
+void WriteRect(const XMLUtilWrapper& xml, XMLStream stream, const Rect& rect);
+
+}  // namespace tessivane

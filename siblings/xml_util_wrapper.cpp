@@ -1,0 +1,121 @@
+#include "siblings/xml_util_wrapper.h"
+
+#include <vector>
+
+#include "module/capture_exception.h"
+#include "module/error_codes.h"
+#include "siblings/loaded_module.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr const char* kLibraryName = "libZorXMLUtil.so";
+constexpr int kErrorTextSize = 500;
+
+template <typename F>
+void Bind(const LoadedModule& module, const char* name, F& slot) {
+  void* address = module.Resolve(name);
+  if (!address) {
+    std::u16string text(name, name + std::char_traits<char>::length(name));
+    throw CaptureException(ERROR_XMLUTIL_FUNCTIONNOTFOUND, std::move(text));
+  }
+  slot = reinterpret_cast<F>(address);
+}
+
+}  // namespace
+
+XMLUtilWrapper::XMLUtilWrapper() {
+  LoadedModule module = LoadedModule::FindByName(kLibraryName);
+  if (!module) throw CaptureException(ERROR_XMLUTIL_GETMODULEHANDLEFAILURE, u"");
+
+  // The eleven functions a usable copy must have; the buffer copy is a later addition.
+  auto required = {"GetLastXMLUtilError", "CalculateStreamSize", "CopyStreamToBuffer",
+                   "CreateStream",        "DeleteStream",        "ResetStream",
+                   "WriteTag",            "WriteValueNode",      "WriteTrustedValueNode",
+                   "WriteUntrustedText",  "WriteTrustedText"};
+  if (!module.ExportsAll(required)) {
+    module = LoadedModule::FindInModuleList(kLibraryName, required);
+    if (!module) throw CaptureException(ERROR_XMLUTIL_LIBLOADFAILURE, u"");
+  }
+
+  Bind(module, "GetLastXMLUtilError", fn_.GetLastXMLUtilError);
+  Bind(module, "CalculateStreamSize", fn_.CalculateStreamSize);
+  Bind(module, "CopyStreamToBuffer", fn_.CopyStreamToBuffer);
+  Bind(module, "CopyTrustedBufferToStream", fn_.CopyTrustedBufferToStream);
+  Bind(module, "CreateStream", fn_.CreateStream);
+  Bind(module, "DeleteStream", fn_.DeleteStream);
+  Bind(module, "ResetStream", fn_.ResetStream);
+  Bind(module, "WriteTag", fn_.WriteTag);
+  Bind(module, "WriteValueNode", fn_.WriteValueNode);
+  Bind(module, "WriteTrustedValueNode", fn_.WriteTrustedValueNode);
+  Bind(module, "WriteUntrustedText", fn_.WriteUntrustedText);
+  Bind(module, "WriteTrustedText", fn_.WriteTrustedText);
+}
+
+void XMLUtilWrapper::CheckXMLResult(int result) const {
+  if (result == 0) return;
+  char16_t text[kErrorTextSize] = {};
+  fn_.GetLastXMLUtilError(text, kErrorTextSize);
+  text[kErrorTextSize - 1] = 0;
+  throw CaptureException(result, text);
+}
+
+void XMLUtilWrapper::WriteTag(XMLStream stream, const char16_t* tag) const {
+  CheckXMLResult(fn_.WriteTag(stream, tag));
+}
+
+void XMLUtilWrapper::WriteValueNode(XMLStream stream, const char16_t* begin, const char16_t* end,
+                                    const char16_t* value) const {
+  CheckXMLResult(fn_.WriteValueNode(stream, begin, end, value));
+}
+
+void XMLUtilWrapper::WriteTrustedValueNode(XMLStream stream, const char16_t* begin,
+                                           const char16_t* end, const char16_t* value) const {
+  CheckXMLResult(fn_.WriteTrustedValueNode(stream, begin, end, value));
+}
+
+void XMLUtilWrapper::WriteUntrustedText(XMLStream stream, const char16_t* text) const {
+  CheckXMLResult(fn_.WriteUntrustedText(stream, text));
+}
+
+void XMLUtilWrapper::WriteTrustedText(XMLStream stream, const char16_t* text) const {
+  CheckXMLResult(fn_.WriteTrustedText(stream, text));
+}
+
+void XMLUtilWrapper::CopyTrustedBufferToStream(XMLStream stream, const char16_t* buffer,
+                                               int length) const {
+  CheckXMLResult(fn_.CopyTrustedBufferToStream(stream, buffer, length));
+}
+
+int XMLUtilWrapper::CalculateStreamSize(XMLStream stream) const {
+  int size = 0;
+  CheckXMLResult(fn_.CalculateStreamSize(stream, &size));
+  return size;
+}
+
+int XMLUtilWrapper::CopyStreamToBuffer(XMLStream stream, char16_t* buffer,
+                                       int sizeInBytes) const {
+  int count = 0;
+  CheckXMLResult(fn_.CopyStreamToBuffer(stream, buffer, sizeInBytes, &count));
+  return count;
+}
+
+XMLStream XMLUtilWrapper::CreateStream() const {
+  XMLStream stream = nullptr;
+  CheckXMLResult(fn_.CreateStream(0, &stream));
+  return stream;
+}
+
+void XMLUtilWrapper::DeleteStream(XMLStream stream) const {
+  CheckXMLResult(fn_.DeleteStream(stream));
+}
+
+std::u16string XMLUtilWrapper::ReadStream(XMLStream stream) const {
+  int size = CalculateStreamSize(stream);
+  std::vector<char16_t> buffer(static_cast<size_t>(size) / 2 + 1);
+  int count = CopyStreamToBuffer(stream, buffer.data(), static_cast<int>(buffer.size() * 2));
+  return std::u16string(buffer.data(), static_cast<size_t>(count));
+}
+
+}  // namespace tessivane
