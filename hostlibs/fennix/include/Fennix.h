@@ -3,7 +3,10 @@
 // referenced symbols and named control-command sets (one per control id).
 // Every function returns 0 on success or a negative FENNIX_* code; the text of the last
 // failure is read with GetLastCaptureConfigurationError. Strings handed out by the
-// library are freed with DeleteString. Error codes and text form: docs/hostlibs.md.
+// library are freed with DeleteString. Error codes, handles and the text form:
+// docs/hostlibs-fennix.md.
+// The last error text is kept per thread. A configuration is not locked: calls on one
+// configuration must not overlap, calls on different configurations may.
 #pragma once
 
 #ifdef __cplusplus
@@ -19,13 +22,14 @@ typedef struct FennixCommandSet FennixCommandSet;
 
 enum {
   FENNIX_OK = 0,
-  FENNIX_ERROR_NULL_CONFIGURATION = -1701,
-  FENNIX_ERROR_NULL_ARGUMENT = -1702,
-  FENNIX_ERROR_INDEX_OUT_OF_RANGE = -1703,
-  FENNIX_ERROR_MALFORMED_TEXT = -1704,
-  FENNIX_ERROR_NULL_SET = -1705,
-  FENNIX_ERROR_SET_NOT_IN_CONFIGURATION = -1706,
-  FENNIX_ERROR_OUT_OF_MEMORY = -1707,
+  FENNIX_ERROR_NULL_CONFIGURATION = -1701,        // the configuration handle is null
+  FENNIX_ERROR_NULL_ARGUMENT = -1702,             // a text or out pointer is null
+  FENNIX_ERROR_INDEX_OUT_OF_RANGE = -1703,        // an index outside 0 .. count - 1
+  FENNIX_ERROR_MALFORMED_TEXT = -1704,            // Deserialize: the text is not a valid text form
+  FENNIX_ERROR_NULL_SET = -1705,                  // the command-set handle is null
+  FENNIX_ERROR_SET_NOT_IN_CONFIGURATION = -1706,  // the set handle came from another configuration
+  FENNIX_ERROR_OUT_OF_MEMORY = -1707,             // allocation failed, or a count would pass INT_MAX
+  FENNIX_ERROR_BAD_SIZE = -1708,                  // a buffer size that is not positive
 };
 
 FENNIX_API int CreateCaptureConfiguration(FennixConfiguration** configuration);
