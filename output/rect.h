@@ -1,17 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/geometry.h"
 
 namespace tessivane {
 
-// A screen rectangle; right and bottom are coordinates, not sizes.
-struct Rect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+// Screen rectangles as the output writes them.
+using Rect = platform::Rect;
 
 }  // namespace tessivane
