@@ -329,6 +329,8 @@ TEST_F(FennixTest, NullArgumentsAreRefusedWithTheirCodeAndText) {
        "GetControlCommandValue: value is null"},
       {[&] { return UpdateControlCommand(configuration_, nullptr, 0, u"", u"", u""); },
        FENNIX_ERROR_NULL_SET, "UpdateControlCommand: the command set is null"},
+      {[&] { return SetControlCommandName(configuration_, set, 99, nullptr); },
+       FENNIX_ERROR_NULL_ARGUMENT, "SetControlCommandName: name is null"},
       {[&] { return AddControlCommand(configuration_, u"id", u"NoOp", nullptr, u""); },
        FENNIX_ERROR_NULL_ARGUMENT, "AddControlCommand: type is null"},
       {[&] { return DeleteControlCommandSet(nullptr); }, FENNIX_ERROR_NULL_SET,

@@ -129,11 +129,10 @@ int GetCommandField(const Call& call, FennixCommandSet* set, int index, char16_t
   });
 }
 
-// The command a set handle and index address inside configuration, for rewriting.
+// The command a set handle and index address inside configuration, for rewriting; both
+// handles have been checked for null.
 int FindCommandToRewrite(const Call& call, FennixConfiguration* configuration,
                          FennixCommandSet* set, int index, fennix::ControlCommand*& command) {
-  if (!configuration) return call.NullConfiguration();
-  if (!set) return call.NullSet();
   if (set->owner != configuration) return call.SetNotInConfiguration();
   fennix::ControlCommandSet* found = configuration->data.FindCommandSet(set->name);
   const std::size_t count = found ? found->commands.size() : 0;
@@ -386,11 +385,13 @@ FENNIX_API int SetControlCommandName(FennixConfiguration* configuration, FennixC
                                      int index, const char16_t* name) {
   const Call call("SetControlCommandName");
   return call.Run([&]() -> int {
+    if (!configuration) return call.NullConfiguration();
+    if (!set) return call.NullSet();
+    if (!name) return call.NullArgument("name");
     fennix::ControlCommand* command = nullptr;
     if (const int result = FindCommandToRewrite(call, configuration, set, index, command)) {
       return result;
     }
-    if (!name) return call.NullArgument("name");
     command->name = name;
     return FENNIX_OK;
   });
@@ -401,13 +402,15 @@ FENNIX_API int UpdateControlCommand(FennixConfiguration* configuration, FennixCo
                                     const char16_t* value) {
   const Call call("UpdateControlCommand");
   return call.Run([&]() -> int {
+    if (!configuration) return call.NullConfiguration();
+    if (!set) return call.NullSet();
+    if (!name) return call.NullArgument("name");
+    if (!type) return call.NullArgument("type");
+    if (!value) return call.NullArgument("value");
     fennix::ControlCommand* command = nullptr;
     if (const int result = FindCommandToRewrite(call, configuration, set, index, command)) {
       return result;
     }
-    if (!name) return call.NullArgument("name");
-    if (!type) return call.NullArgument("type");
-    if (!value) return call.NullArgument("value");
     // Copy all three first, so a failed allocation leaves the command whole.
     *command = fennix::ControlCommand{name, type, value};
     return FENNIX_OK;
