@@ -47,6 +47,10 @@ TEST(XmlLibraryNotLoaded, FirstExportFailsThenRetriesOnceLoaded) {
   FennixConfiguration* configuration = nullptr;
   ASSERT_EQ(create(&configuration), 0);
   EXPECT_EQ(Capture(configuration), 0);
+  auto destroy = reinterpret_cast<int (*)(FennixConfiguration*)>(
+      dlsym(RTLD_DEFAULT, "DeleteCaptureConfiguration"));
+  ASSERT_NE(destroy, nullptr);
+  destroy(configuration);
 }
 
 TEST(XmlLibraryIncomplete, MissingFunctionIsNamed) {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Quick start, tests: installs what is missing, builds, and runs the whole test suite,
+# then again under AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded
+# last-error test under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+jobs="$(nproc)"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_SANITIZE=ON -DTESSIVANE_BENCHMARKS=OFF
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTESSIVANE_TSAN=ON -DTESSIVANE_BENCHMARKS=OFF
+cmake --build build-tsan -j"$jobs" --target exports_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/exports_tests --gtest_filter='*Thread*'
+echo "All tests passed."

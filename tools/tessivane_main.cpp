@@ -1,0 +1,210 @@
+// tessivane: a command-line test host. It loads the sibling libraries and the capture
+// module, sets up a capture configuration from its options, captures the requested
+// window and prints the control-info document inside one root element.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/unicode.h"
+#include "tools/host_libraries.h"
+#include "tools/host_options.h"
+
+using namespace tessivane;
+using namespace tessivane::host;
+
+namespace {
+
+constexpr int kRestartCode = -521;
+
+std::string ProgramDirectory() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  std::string text(path, static_cast<size_t>(length));
+  size_t slash = text.rfind('/');
+  return slash == std::string::npos ? "." : text.substr(0, slash);
+}
+
+std::u16string Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
+
+// Everything the run owns, released in reverse order whatever happens.
+struct Run {
+  HostLibraries libs;
+  FennixConfiguration* configuration = nullptr;
+  ZorXMLStream* stream = nullptr;
+  TessivaneControlInfo info = nullptr;
+
+  ~Run() {
+    if (info) libs.DeleteControlInfo(info);
+    if (libs.ModuleUnloadOccuring) libs.ModuleUnloadOccuring();
+    if (stream) libs.DeleteStream(stream);
+    if (configuration) libs.DeleteCaptureConfiguration(configuration);
+  }
+
+  int ModuleFailure(const char* function, int code) {
+    char16_t text[1024];
+    libs.GetLastCAPError(text, 1024);
+    std::cerr << "tessivane: " << function << " failed with code " << code;
+    if (text[0]) std::cerr << ": " << platform::Utf16ToUtf8(text);
+    std::cerr << "\n";
+    return 1;
+  }
+
+  int ConfigurationFailure(const char* function, int code) {
+    char16_t text[1024];
+    libs.GetLastCaptureConfigurationError(text, 1024);
+    std::cerr << "tessivane: " << function << " failed with code " << code << ": "
+              << platform::Utf16ToUtf8(text) << "\n";
+    return 1;
+  }
+};
+
+int Configure(Run& run, const HostOptions& options) {
+  HostLibraries& libs = run.libs;
+  int result = libs.CreateCaptureConfiguration(&run.configuration);
+  if (result != 0) return run.ConfigurationFailure("CreateCaptureConfiguration", result);
+  if (options.configFile) {
+    std::ifstream file(*options.configFile, std::ios::binary);
+    if (!file) {
+      std::cerr << "tessivane: cannot read " << *options.configFile << "\n";
+      return 1;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    result = libs.DeserializeCaptureConfiguration(run.configuration, Wide(text.str()).c_str());
+    if (result != 0) return run.ConfigurationFailure("DeserializeCaptureConfiguration", result);
+  }
+  if (options.maxItemCount != -1 &&
+      (result = libs.SetMaxItemCount(run.configuration, options.maxItemCount)) != 0) {
+    return run.ConfigurationFailure("SetMaxItemCount", result);
+  }
+  if (options.pointOfInterest &&
+      (result = libs.SetPointOfInterest(run.configuration, options.pointOfInterest->first,
+                                        options.pointOfInterest->second)) != 0) {
+    return run.ConfigurationFailure("SetPointOfInterest", result);
+  }
+  if (options.captureAllImages &&
+      (result = libs.SetShouldCaptureAllImages(run.configuration, 1)) != 0) {
+    return run.ConfigurationFailure("SetShouldCaptureAllImages", result);
+  }
+  for (const std::string& query : options.queries) {
+    if ((result = libs.AddQuery(run.configuration, Wide(query).c_str())) != 0) {
+      return run.ConfigurationFailure("AddQuery", result);
+    }
+  }
+  for (const QueuedCommand& command : options.commands) {
+    result = libs.AddControlCommand(run.configuration, Wide(command.controlId).c_str(),
+                                    Wide(command.name).c_str(), Wide(command.type).c_str(),
+                                    Wide(command.value).c_str());
+    if (result != 0) return run.ConfigurationFailure("AddControlCommand", result);
+  }
+  return 0;
+}
+
+std::string ReadStream(Run& run) {
+  int size = 0;
+  if (run.libs.CalculateStreamSize(run.stream, &size) != 0) return std::string();
+  std::vector<char16_t> buffer(static_cast<size_t>(size) / 2 + 1);
+  int count = 0;
+  if (run.libs.CopyStreamToBuffer(run.stream, buffer.data(),
+                                  static_cast<int>(buffer.size() * sizeof(char16_t)),
+                                  &count) != 0) {
+    return std::string();
+  }
+  return platform::Utf16ToUtf8(std::u16string_view(buffer.data(), static_cast<size_t>(count)));
+}
+
+void PrintDocument(const std::string& body, bool indent) {
+  std::string document = "<CAPTURE>" + body + "</CAPTURE>";
+  if (indent) {
+    pugi::xml_document parsed;
+    if (parsed.load_buffer(document.data(), document.size(),
+                           pugi::parse_default | pugi::parse_ws_pcdata_single)) {
+      parsed.save(std::cout, "  ", pugi::format_indent | pugi::format_no_declaration);
+      return;
+    }
+  }
+  std::cout << document << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<HostOptions> parsed = ParseHostOptions(argc, argv, error);
+  if (!parsed) {
+    if (error.empty()) {
+      std::cout << HostUsage();
+      return 0;
+    }
+    std::cerr << "tessivane: " << error << "\n" << HostUsage();
+    return 2;
+  }
+  HostOptions& options = *parsed;
+  if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
+  if (options.scene) {
+    std::cerr << "tessivane: this build has no scene backend\n";
+    return 2;
+  }
+
+  Run run;
+  if (!run.libs.Load(options.libraryDir, error)) {
+    std::cerr << "tessivane: " << error << "\n";
+    return 1;
+  }
+  if (int failed = Configure(run, options)) return failed;
+
+  int result = run.libs.CaptureInit(Wide(options.libraryDir).c_str());
+  if (result != 0) return run.ModuleFailure("CaptureInit", result);
+
+  TessivaneWindowHandle window = reinterpret_cast<TessivaneWindowHandle>(options.window.value_or(0));
+  int32_t maxItems = options.maxItemCount, scriptFlag = 1, otherFlag = 1;
+  CaptureParameters params{&maxItems, run.configuration, &scriptFlag, &otherFlag};
+
+  // The module asks for a fresh capture after a command changed the page.
+  int restarts = 0;
+  while ((result = run.libs.CaptureControlInfo(window, &params, &run.info)) == kRestartCode &&
+         restarts < options.maxRestarts) {
+    ++restarts;
+  }
+  if (result != 0) return run.ModuleFailure("CaptureControlInfo", result);
+
+  if (options.submenu) {
+    int isSet = 0;
+    result = run.libs.TrySetSubmenu(run.info, Wide(*options.submenu).c_str(), &isSet);
+    if (result != 0) return run.ModuleFailure("TrySetSubmenu", result);
+    std::cerr << "tessivane: submenu result " << isSet << "\n";
+  }
+
+  if ((result = run.libs.CreateStream(0, &run.stream)) != 0) {
+    std::cerr << "tessivane: CreateStream failed with code " << result << "\n";
+    return 1;
+  }
+  if (options.html) {
+    result = run.libs.WriteControlHTML(window, &params, run.stream, Wide(*options.controlId).c_str());
+    if (result != 0) return run.ModuleFailure("WriteControlHTML", result);
+  } else {
+    std::u16string id = options.controlId ? Wide(*options.controlId) : std::u16string();
+    result = run.libs.WriteControlInfo(run.stream, run.info, options.controlId ? 0 : 1,
+                                       options.controlId ? id.c_str() : nullptr);
+    if (result != 0) return run.ModuleFailure("WriteControlInfo", result);
+  }
+
+  char16_t* captureError = nullptr;
+  if (run.libs.GetLastCaptureError(run.configuration, &captureError) == 0 && captureError) {
+    if (captureError[0]) {
+      std::cerr << "tessivane: capture reported: " << platform::Utf16ToUtf8(captureError) << "\n";
+    }
+    run.libs.DeleteString(captureError);
+  }
+  PrintDocument(ReadStream(run), options.indent);
+  return 0;
+}
