@@ -52,6 +52,38 @@ int FFElement::PostProcess() {
 }
 
 int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren) {
+  // Written without recursion so that any depth of tree is safe: each frame is an open
+  // element whose children are being written.
+  struct Frame {
+    FFElement* element;
+    std::list<FFElement*>::iterator next;
+  };
+  int result = WriteEnvelopeHead(xml, stream);
+  if (result != 0) return result;
+  if (!includeChildren) return WriteEnvelopeTail(xml, stream);
+
+  std::vector<Frame> stack;
+  xml.WriteTag(stream, u"<CHILDREN>");
+  stack.push_back({this, children_.begin()});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next != frame.element->children_.end()) {
+      FFElement* child = *frame.next++;
+      if ((result = child->WriteEnvelopeHead(xml, stream)) != 0) return result;
+      xml.WriteTag(stream, u"<CHILDREN>");
+      stack.push_back({child, child->children_.begin()});
+      continue;
+    }
+    FFElement* element = frame.element;
+    stack.pop_back();
+    if ((result = element->WriteItemRecordsToStream(xml, stream)) != 0) return result;
+    xml.WriteTag(stream, u"</CHILDREN>");
+    if ((result = element->WriteEnvelopeTail(xml, stream)) != 0) return result;
+  }
+  return 0;
+}
+
+int FFElement::WriteEnvelopeHead(const XMLUtilWrapper& xml, XMLStream stream) {
   xml.WriteTag(stream, u"<OBJECT>");
   int result = WriteIdentityToStream(xml, stream);
   if (result != 0) return result;
@@ -59,12 +91,11 @@ int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool i
   result = WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
   xml.WriteTag(stream, u"</PROPERTIES>");
-  if (includeChildren) {
-    xml.WriteTag(stream, u"<CHILDREN>");
-    result = WriteChildrenToStream(xml, stream);
-    if (result != 0) return result;
-    xml.WriteTag(stream, u"</CHILDREN>");
-  }
+  return 0;
+}
+
+int FFElement::WriteEnvelopeTail(const XMLUtilWrapper& xml, XMLStream stream) {
+  int result;
   if ((result = WriteQueryResultsToStream(xml, stream)) != 0) return result;
   if ((result = WritePointResultsToStream(xml, stream)) != 0) return result;
   if ((result = WriteHTMLDocumentToStream(xml, stream)) != 0) return result;
@@ -94,7 +125,7 @@ int FFElement::WriteChildrenToStream(const XMLUtilWrapper& xml, XMLStream stream
     int result = child->WriteToStream(xml, stream, true);
     if (result != 0) return result;
   }
-  return 0;
+  return WriteItemRecordsToStream(xml, stream);
 }
 
 void FFElement::AddChild(FFElement* child) { InsertChild(child, children_.size()); }

@@ -40,7 +40,12 @@ class FFElement {
   virtual std::u16string GetSubType() const;
   int WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream);
   virtual int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream);
-  virtual int WriteChildrenToStream(const XMLUtilWrapper& xml, XMLStream stream);
+  // The child elements, each with its subtree, then the item records.
+  int WriteChildrenToStream(const XMLUtilWrapper& xml, XMLStream stream);
+  // Records written as objects after the child elements (menu entries, list items):
+  // classes with such records override this rather than the children writer, so that
+  // the whole tree can be written without recursion.
+  virtual int WriteItemRecordsToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
   virtual int WriteQueryResultsToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
   virtual int WritePointResultsToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
   virtual int WriteHTMLDocumentToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
@@ -70,6 +75,10 @@ class FFElement {
   // Visits the subtree in pre-order without recursion; stops when visit returns false.
   template <typename Visit>
   void VisitPreOrder(Visit visit);
+
+  // Everything up to and including "</PROPERTIES>"; and everything after "</CHILDREN>".
+  int WriteEnvelopeHead(const XMLUtilWrapper& xml, XMLStream stream);
+  int WriteEnvelopeTail(const XMLUtilWrapper& xml, XMLStream stream);
 
   FFElement* parent_ = nullptr;
   std::list<FFElement*> children_;  // owning, in insertion order

@@ -146,3 +146,43 @@ TEST(Element, DeepTreesAreDestroyedAndSearchedWithoutRecursion) {
 
 }  // namespace
 }  // namespace tessivane
+
+namespace tessivane {
+namespace {
+
+// A list-like element whose entries follow its child elements.
+class ItemOwner : public ProbeElement {
+ public:
+  using ProbeElement::ProbeElement;
+  int WriteItemRecordsToStream(const XMLUtilWrapper& xml, XMLStream s) override {
+    xml.WriteTag(s, u"[items]");
+    return 0;
+  }
+};
+
+TEST(Element, ItemRecordsFollowChildrenAndDeepTreesAreWritten) {
+  XMLUtilWrapper xml;
+  ItemOwner owner(u"L", kXULMenu);
+  owner.AddChild(new ProbeElement(u"C", kXULButton));
+  TestStream stream;
+  ASSERT_EQ(owner.WriteToStream(xml, stream, true), 0);
+  std::string text = stream.Utf8();
+  EXPECT_NE(text.find("</OBJECT>[items]</CHILDREN></OBJECT>"), std::string::npos) << text;
+
+  auto root = std::make_unique<ProbeElement>(u"0", kHTMLDiv);
+  FFElement* tip = root.get();
+  for (int depth = 0; depth < 100000; ++depth) {
+    auto* next = new ProbeElement(u"n", kHTMLDiv);
+    tip->AddChild(next);
+    tip = next;
+  }
+  TestStream deep;
+  ASSERT_EQ(root->WriteToStream(xml, deep, true), 0);
+  std::u16string written = deep.Text();
+  size_t objects = 0;
+  for (size_t at = written.find(u"</OBJECT>"); at != std::u16string::npos; at = written.find(u"</OBJECT>", at + 1)) ++objects;
+  EXPECT_EQ(objects, 100001u);
+}
+
+}  // namespace
+}  // namespace tessivane
