@@ -105,6 +105,8 @@ class WindowSystemModel final : public WindowSystem {
   // Windows does; null when absent.
   const NativeMenuItem* FindMenuItem(HMENU menu, UINT item, bool byPosition) const;
   HWND ChildFromPoint(HWND parent, POINT point) const;
+  template <typename Next>
+  void ReportCycles(Next next, const char* relation, std::vector<std::string>& problems) const;
 
   WindowSystemSettings settings_;
   HWND desktop_;
