@@ -26,6 +26,7 @@ std::u16string FormatBool(int value) { return value ? u"TRUE" : u"FALSE"; }
 std::u16string FormatInt(int32_t value) { return FormatInteger(value); }
 std::u16string FormatUnsigned(uint32_t value) { return FormatInteger(value); }
 std::u16string FormatInt64(int64_t value) { return FormatInteger(value); }
+std::u16string FormatUInt64(uint64_t value) { return FormatInteger(value); }
 
 std::u16string FormatDouble(double value) {
   char buffer[40];

@@ -11,6 +11,7 @@ std::u16string FormatBool(int value);
 std::u16string FormatInt(int32_t value);
 std::u16string FormatUnsigned(uint32_t value);
 std::u16string FormatInt64(int64_t value);
+std::u16string FormatUInt64(uint64_t value);
 // printf "%g" with an exponent of at least three digits ("1e+006").
 std::u16string FormatDouble(double value);
 

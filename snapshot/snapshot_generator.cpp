@@ -1,5 +1,10 @@
 #include "snapshot/snapshot_generator.h"
 
+#include "elements/html/stacking_context.h"
+#include "elements/xul/menus.h"
+#include "elements/xul/windows.h"
+#include "snapshot/target_location.h"
+
 namespace tessivane {
 
 FFSnapshotGenerator::FFSnapshotGenerator(NativeWindowHandle window, std::u16string path,
@@ -14,22 +19,69 @@ FFSnapshotGenerator::FFSnapshotGenerator(NativeWindowHandle window, std::u16stri
   captureAllImages_ = configuration_.ShouldCaptureAllImages(configurationHandle_);
 }
 
-FFSnapshotGenerator::~FFSnapshotGenerator() = default;
+FFSnapshotGenerator::~FFSnapshotGenerator() {
+  stackingContexts_.clear();
+  roots_.clear();
+}
+
+void FFSnapshotGenerator::AddRoot(std::unique_ptr<FFElement> root) {
+  roots_.push_back(std::move(root));
+}
+
+void FFSnapshotGenerator::AddStackingContext(std::unique_ptr<FFStackingContext> context) {
+  stackingContexts_.push_back(std::move(context));
+}
+
+FFElement* FFSnapshotGenerator::FindElementForNode(platform::Node& node) const {
+  auto found = elementsByNode_.find(node.Identity());
+  return found == elementsByNode_.end() ? nullptr : found->second.element;
+}
+
+void FFSnapshotGenerator::RegisterElementForNode(platform::Node& node, FFElement* element) {
+  elementsByNode_.insert_or_assign(node.Identity(), NodeEntry{platform::MakeRef(&node), element});
+}
+
+int FFSnapshotGenerator::IsFocusNode(platform::Node& node) const {
+  return focusNode_ && focusNode_->Identity() == node.Identity() ? 1 : 0;
+}
+
+void FFSnapshotGenerator::ReleaseRunReferences() {
+  chromeWindow_.reset();
+  focusNode_.reset();
+}
 
 int FFSnapshotGenerator::LocateAndBuild() {
-  // Target location arrives with the platform layer; until then no window matches,
-  // which is a successful, empty capture.
+  int result = LocateTarget(*this);
+  if (result != 0) return result;
   PromoteOpenMenus();
   return 0;
 }
 
-void FFSnapshotGenerator::PromoteOpenMenus() {}
+void FFSnapshotGenerator::PromoteOpenMenus() {
+  std::vector<FFElement*> menus;
+  for (auto& root : roots_) root->CollectElementsOfType(kXULMenu, menus);
+  for (FFElement* element : menus) {
+    auto* menu = dynamic_cast<FFXULMenu*>(element);
+    if (!menu || !menu->IsOpen()) continue;
+    if (FFElement* parent = menu->GetParent()) {
+      parent->RemoveChild(menu);
+      menu->ClearParent();
+      roots_.emplace_back(menu);
+    }
+  }
+}
 
 int FFSnapshotGenerator::PostProcessSnapshot() {
   for (auto& root : roots_) {
     int result = root->PostProcess();
     if (result != 0) return result;
   }
+  RegroupByStackingContexts(stackingContexts_);
+  stackingContexts_.clear();
+  ReleaseRunReferences();
+  elementsByNode_.clear();
+  pendingPoints_.clear();
+  pendingElementResults_.clear();
   return 0;
 }
 
@@ -61,6 +113,16 @@ int FFSnapshotGenerator::WriteElementHTML(const XMLUtilWrapper& xml, XMLStream s
   return element ? element->WriteHTMLToStream(xml, stream) : 0;
 }
 
-int FFSnapshotGenerator::TrySetSubmenu(const std::u16string&) { return 0; }
+int FFSnapshotGenerator::TrySetSubmenu(const std::u16string& submenuControlId) {
+  int result = 0;
+  for (auto& root : roots_) {
+    if (root->GetElementType() != kXULWindow) continue;
+    auto* window = dynamic_cast<FFXULWindow*>(root.get());
+    if (!window || !window->HasMenuBar()) continue;
+    result = window->SetSubMenuControlId(submenuControlId);
+    if (result != 0) break;
+  }
+  return result;
+}
 
 }  // namespace tessivane

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "elements/ff_element.h"
+#include "output/result_records.h"
+#include "platform/platform.h"
 #include "siblings/capture_configuration_wrapper.h"
 #include "siblings/xml_util_wrapper.h"
 
 namespace tessivane {
 
 using NativeWindowHandle = void*;
+class FFStackingContext;
 
 // One capture run: finds the requested window, builds and captures the element tree,
 // post-processes it, then serves the host's writes until the host deletes it.
@@ -32,6 +38,12 @@ class FFSnapshotGenerator {
                        const std::u16string& controlId);
   int TrySetSubmenu(const std::u16string& submenuControlId);
 
+  // The node map: at most one element per node during the build.
+  FFElement* FindElementForNode(platform::Node& node) const;
+  void RegisterElementForNode(platform::Node& node, FFElement* element);
+  // 1 when the focus node is set and is node.
+  int IsFocusNode(platform::Node& node) const;
+
   NativeWindowHandle GetWindow() const { return window_; }
   const std::u16string& GetPath() const { return path_; }
   const CaptureConfigurationWrapper& GetConfiguration() const { return configuration_; }
@@ -41,20 +53,48 @@ class FFSnapshotGenerator {
   int32_t* ScriptAccessFlag() const { return scriptAccessFlag_; }
   int32_t* OtherAccessFlag() const { return otherAccessFlag_; }
 
+  // Set by target location for the run.
+  const platform::Ref<platform::XULWindow>& GetCurrentChromeWindow() const { return chromeWindow_; }
+  void SetCurrentChromeWindow(platform::Ref<platform::XULWindow> window) { chromeWindow_ = std::move(window); }
+  const platform::Ref<platform::Node>& GetFocusNode() const { return focusNode_; }
+  void SetFocusNode(platform::Ref<platform::Node> node) { focusNode_ = std::move(node); }
+  void ReleaseRunReferences();
+
   const std::vector<std::unique_ptr<FFElement>>& GetRoots() const { return roots_; }
-  void AddRoot(std::unique_ptr<FFElement> root) { roots_.push_back(std::move(root)); }
+  void AddRoot(std::unique_ptr<FFElement> root);
+
+  // Page nodes on the accessibility hit path of the point of interest, by identity; the
+  // page walker takes each out as it meets it.
+  std::unordered_set<uintptr_t>& PendingPoints() { return pendingPoints_; }
+  // "ELEMENT" query results waiting for the element with that full element path.
+  std::unordered_map<std::u16string, std::vector<QueryResultInfo*>>& PendingElementResults() {
+    return pendingElementResults_;
+  }
+  // Root stacking contexts of the captured documents, regrouped in post-processing.
+  void AddStackingContext(std::unique_ptr<FFStackingContext> context);
 
  private:
   FFElement* FindInRoots(const std::u16string& controlId);
   void PromoteOpenMenus();
 
+  struct NodeEntry {
+    platform::Ref<platform::Node> node;
+    FFElement* element;
+  };
+
   NativeWindowHandle window_;
   std::u16string path_;
   std::vector<std::unique_ptr<FFElement>> roots_;
+  platform::Ref<platform::XULWindow> chromeWindow_;
+  platform::Ref<platform::Node> focusNode_;
+  std::unordered_map<uintptr_t, NodeEntry> elementsByNode_;
   CaptureConfigurationWrapper configuration_;
   ConfigurationHandle configurationHandle_;
   bool captureAllImages_ = false;
   bool hasPointOfInterest_ = false;
+  std::unordered_set<uintptr_t> pendingPoints_;
+  std::unordered_map<std::u16string, std::vector<QueryResultInfo*>> pendingElementResults_;
+  std::vector<std::unique_ptr<FFStackingContext>> stackingContexts_;
   int32_t* scriptAccessFlag_;
   int32_t* otherAccessFlag_;
 };

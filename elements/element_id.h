@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tessivane {
+
+class FFSnapshotGenerator;
+
+// An element's control id: the capture's window number (signed), the family marker
+// (":HTML:" or ":XUL:"), the tag, ":" and the node's identity (unsigned). Unique within a
+// capture and the same for every element made for one node.
+std::u16string MakeControlId(const FFSnapshotGenerator* generator, const char16_t* family,
+                             const std::u16string& tag, platform::Node* node);
+
+}  // namespace tessivane
