@@ -245,11 +245,8 @@ bool WindowSystemModel::GetWindowInfo(HWND window, WINDOWINFO* info) {
 
 int WindowSystemModel::GetWindowTextW(HWND window, char16_t* buffer, int maxCount) {
   const NativeWindow* found = std::as_const(*this).FindNativeWindow(window);
-  if (found == nullptr) {
-    CopyTextOut(u"", buffer, maxCount);
-    return 0;
-  }
-  return CopyTextOut(found->text, buffer, maxCount);
+  return CopyTextOut(found == nullptr ? u"" : std::u16string_view(found->text), buffer,
+                     maxCount);
 }
 
 int WindowSystemModel::GetWindowTextLengthW(HWND window) {
@@ -259,7 +256,8 @@ int WindowSystemModel::GetWindowTextLengthW(HWND window) {
 
 int WindowSystemModel::GetClassNameW(HWND window, char16_t* buffer, int maxCount) {
   const NativeWindow* found = std::as_const(*this).FindNativeWindow(window);
-  return found == nullptr ? 0 : CopyTextOut(found->className, buffer, maxCount);
+  return CopyTextOut(found == nullptr ? u"" : std::u16string_view(found->className), buffer,
+                     maxCount);
 }
 
 LONG WindowSystemModel::GetWindowLongW(HWND window, int index) {
