@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/platform.h"
+
 namespace tessivane {
+
+class FFElement;
+struct FFXULElementInfo;
+struct FFHTMLElementInfo;
 
 // Decides which element class represents a prepared node, or that it gets none.
 class FFElementFactory {
@@ -12,6 +18,10 @@ class FFElementFactory {
   // means no limit.
   void SetMaxItemCount(int count) { maxItemCount_ = count; }
   int GetMaxItemCount() const { return maxItemCount_; }
+
+  // The element for a chrome node, or null when the node gets none. The caller owns it.
+  // window is handed to top-level window elements only.
+  FFElement* CreateXULElement(FFXULElementInfo& info, const platform::Ref<platform::XULWindow>& window);
 
  private:
   FFElementFactory() = default;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "elements/element_info.h"
+#include "elements/ff_element.h"
+#include "output/rect.h"
+#include "platform/platform.h"
+
+namespace tessivane {
+
+class FFDocumentHost;
+
+// Any element of a web page: its node, id, tag, paths, rectangles, visibility, clipping
+// parent, z-index and attributes, the scroll-into-view command and its markup.
+class FFHTMLElement : public FFElement {
+ public:
+  explicit FFHTMLElement(const FFHTMLElementInfo& info);
+  ~FFHTMLElement() override;
+
+  bool IsVisible() const override { return visible_ != 0; }
+  const std::u16string& GetId() const override { return id_; }
+  int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int PerformControlCommands() override;
+  int CaptureProperties() override;
+  void PostProcessElement() override;
+  void ReleaseNode() override;
+  bool IsHidden() const override { return hidden_ != 0; }
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  virtual void SetLabel(const std::u16string& label) { label_ = label; }
+
+  platform::Node* GetNode() const { return node_.get(); }
+  const std::u16string& GetTagName() const { return tagName_; }
+  const std::u16string& GetTagId() const { return tagId_; }
+  const std::u16string& GetElementPath() const { return elementPath_; }
+  const std::u16string& GetFullElementPath() const { return fullElementPath_; }
+  const std::u16string& GetLabel() const { return label_; }
+  const Rect& GetScreenRect() const { return screenRect_; }
+  const Rect& GetScreenClientRect() const { return screenClientRect_; }
+  int32_t GetDocumentTop() const { return documentTop_; }
+  int32_t GetDocumentLeft() const { return documentLeft_; }
+  int32_t GetPosition() const { return position_; }
+  int32_t GetDisplay() const { return display_; }
+  int32_t GetOverflowX() const { return overflowX_; }
+  int32_t GetOverflowY() const { return overflowY_; }
+  int32_t GetZIndex() const { return zIndex_; }
+  bool IsPositioned() const { return positioned_ != 0; }
+  bool ClipsContent() const { return clipsContent_ != 0; }
+  bool IsFocused() const { return focused_ != 0; }
+  bool IsEnabled() const { return enabled_ != 0; }
+  bool HasClippingParent() const { return hasClippingParent_ != 0; }
+  const std::u16string& GetClippingParentId() const { return clippingParentId_; }
+  const std::map<std::u16string, std::u16string>& GetAttributes() const { return attributes_; }
+  // The element that post-processing chose to clip this one (positioned elements only):
+  // the stacking regrouping moves this element under it. Null: stays where it is.
+  FFElement* GetNewParent() const { return clippingParent_; }
+
+  // The frame or browser showing this element's document, as a document host; null for a
+  // top-level document.
+  FFDocumentHost* GetDocumentHost();
+  // BODY, HTML, FRAMESET or a frame: elements that stand for the document itself.
+  static bool IsDocumentLevel(const FFElement* element);
+
+ protected:
+  // "Browser" followed by the archetype: the subtype of the browser's own form controls.
+  std::u16string BrowserSubType() const;
+
+  platform::Ref<platform::Node> node_;
+  int hidden_ = 0;
+  std::u16string tagName_;
+  std::u16string id_;
+  int visible_ = 0;
+  int focused_ = 0;
+  int enabled_ = 0;
+  int transient_ = 0;
+  Rect screenRect_;
+  Rect screenClientRect_;
+  int32_t documentTop_ = 0;
+  int32_t documentLeft_ = 0;
+  std::u16string tagId_;
+  std::u16string elementPath_;
+  std::u16string fullElementPath_;
+  std::map<std::u16string, std::u16string> attributes_;  // by name, in code-unit order
+  int hasClippingParent_ = 0;
+  std::u16string clippingParentId_;
+  int32_t display_ = 1;
+  int32_t position_ = 1;
+  int positioned_ = 0;
+  std::u16string visibilityValue_;
+  int32_t overflowX_ = 1;
+  int32_t overflowY_ = 1;
+  int clipsContent_ = 0;
+  int32_t zIndex_ = 0;
+  FFElement* clippingParent_ = nullptr;  // not owning
+  std::u16string label_;
+
+ private:
+  void FindClippingParent(FFDocumentHost* host);
+};
+
+// A page element that no specialised class covers.
+class FFHTMLElementGeneric : public FFHTMLElement {
+ public:
+  using FFHTMLElement::FFHTMLElement;
+  FFElementType GetElementType() const override { return kHTMLElementGeneric; }
+};
+
+}  // namespace tessivane
