@@ -1,0 +1,291 @@
+// Layout values of model elements: computed style defaults, client, scroll and offset
+// metrics derived from the stated boxes, and scrolling an element into view.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/model/model_document.h"
+#include "platform/model/model_facets.h"
+
+namespace tessivane::platform::model {
+
+namespace {
+
+using platform::Ref;
+
+int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
+
+struct DisplayDefault {
+  std::u16string_view tag;
+  std::u16string_view display;
+};
+
+// The browser's default style sheet, as far as "display" goes.
+constexpr DisplayDefault kDisplayDefaults[] = {
+    {u"address", u"block"}, {u"article", u"block"}, {u"aside", u"block"}, {u"blockquote", u"block"},
+    {u"body", u"block"}, {u"center", u"block"}, {u"dd", u"block"}, {u"details", u"block"},
+    {u"dialog", u"block"}, {u"dir", u"block"}, {u"div", u"block"}, {u"dl", u"block"}, {u"dt", u"block"},
+    {u"fieldset", u"block"}, {u"figcaption", u"block"}, {u"figure", u"block"}, {u"footer", u"block"},
+    {u"form", u"block"}, {u"frame", u"block"}, {u"frameset", u"block"}, {u"h1", u"block"}, {u"h2", u"block"},
+    {u"h3", u"block"}, {u"h4", u"block"}, {u"h5", u"block"}, {u"h6", u"block"}, {u"header", u"block"},
+    {u"hr", u"block"}, {u"html", u"block"}, {u"legend", u"block"}, {u"listing", u"block"}, {u"main", u"block"},
+    {u"menu", u"block"}, {u"nav", u"block"}, {u"ol", u"block"}, {u"optgroup", u"block"}, {u"option", u"block"},
+    {u"p", u"block"}, {u"plaintext", u"block"}, {u"pre", u"block"}, {u"section", u"block"},
+    {u"summary", u"block"}, {u"ul", u"block"}, {u"xmp", u"block"}, {u"li", u"list-item"},
+    {u"table", u"table"}, {u"caption", u"table-caption"}, {u"colgroup", u"table-column-group"},
+    {u"col", u"table-column"}, {u"thead", u"table-header-group"}, {u"tbody", u"table-row-group"},
+    {u"tfoot", u"table-footer-group"}, {u"tr", u"table-row"}, {u"td", u"table-cell"}, {u"th", u"table-cell"},
+    {u"button", u"inline-block"}, {u"input", u"inline-block"}, {u"meter", u"inline-block"},
+    {u"progress", u"inline-block"}, {u"select", u"inline-block"}, {u"textarea", u"inline-block"},
+    {u"area", u"none"}, {u"base", u"none"}, {u"basefont", u"none"}, {u"datalist", u"none"}, {u"head", u"none"},
+    {u"link", u"none"}, {u"meta", u"none"}, {u"noembed", u"none"}, {u"noframes", u"none"}, {u"noscript", u"none"},
+    {u"param", u"none"}, {u"script", u"none"}, {u"style", u"none"}, {u"template", u"none"}, {u"title", u"none"},
+};
+
+std::u16string DefaultDisplay(ModelNode& node) {
+  if (node.data.ns == Namespace::kXUL) return u"-moz-box";
+  if (node.data.ns != Namespace::kHTML) return u"inline";
+  std::u16string tag = AsciiLower(node.LocalNameView());
+  for (const DisplayDefault& entry : kDisplayDefaults) {
+    if (entry.tag == tag) return std::u16string(entry.display);
+  }
+  return u"inline";
+}
+
+bool IsRootElement(ModelNode& node) { return node.OwnerModelDocument().DocumentElement() == node.Index(); }
+
+bool IsPositioned(ModelNode& node) {
+  const std::u16string* position = node.FindStyle(u"position");
+  return position && *position != u"static";
+}
+
+bool IsInline(ModelNode& node) { return node.ComputedStyleValue(u"display") == u"inline"; }
+
+// The offset parent's index, or kNone.
+NodeIndex OffsetParentIndex(ModelNode& node) {
+  if (!node.IsHTMLElement() || !node.data.box) return kNone;
+  ModelDocument& document = node.OwnerModelDocument();
+  if (IsRootElement(node) || document.Body() == node.Index()) return kNone;
+  const std::u16string* position = node.FindStyle(u"position");
+  if (position && *position == u"fixed") return kNone;
+  const NodeCache& cache = document.Cache(node.Index());
+  NodeIndex candidate = cache.positionedOrBody;
+  if (!IsPositioned(node) && cache.cellOrTable != kNone &&
+      (candidate == kNone || document.Cache(cache.cellOrTable).depth > document.Cache(candidate).depth)) {
+    candidate = cache.cellOrTable;
+  }
+  return candidate;
+}
+
+// How far to scroll an area [areaStart, areaEnd) so that [start, end) shows: aligned to the
+// start or end edge, or by the least amount that shows it.
+enum class Align { kStart, kEnd, kMinimal };
+
+double ScrollDelta(double start, double end, double areaStart, double areaEnd, Align align) {
+  switch (align) {
+    case Align::kStart: return start - areaStart;
+    case Align::kEnd: return end - areaEnd;
+    case Align::kMinimal:
+      if (start < areaStart) return start - areaStart;
+      if (end > areaEnd) return std::min(end - areaEnd, start - areaStart);
+      return 0;
+  }
+  return 0;
+}
+
+int32_t Clamp(double value, int32_t maximum) {
+  return std::clamp(Round(value), 0, std::max(0, maximum));
+}
+
+}  // namespace
+
+std::u16string ModelNode::ComputedStyleValue(std::u16string_view property) {
+  if (!IsElement()) return {};
+  if (const std::u16string* stated = FindStyle(property)) return *stated;
+  if (property == u"visibility") {
+    NodeIndex from = document_->Cache(index_).visibilityFrom;
+    return from == kNone ? u"visible" : *document_->Node(from).FindStyle(u"visibility");
+  }
+  if (property == u"overflow-x" || property == u"overflow-y") {
+    if (const std::u16string* shorthand = FindStyle(u"overflow")) return *shorthand;
+    return u"visible";
+  }
+  if (property == u"overflow") return u"visible";
+  if (property == u"position") return u"static";
+  if (property == u"z-index") return u"auto";
+  if (property == u"display") return DefaultDisplay(*this);
+  return {};
+}
+
+DOMRect ModelNode::GetBoundingClientRect() { return data.box ? data.box->rect : DOMRect{}; }
+
+std::vector<DOMRect> ModelNode::GetClientRects() {
+  if (!data.box) return {};
+  if (data.box->lineRects.empty()) return {data.box->rect};
+  return data.box->lineRects;
+}
+
+int32_t ModelNode::ClientTop() { return data.box && !IsInline(*this) ? Round(data.box->borderTop) : 0; }
+
+int32_t ModelNode::ClientLeft() { return data.box && !IsInline(*this) ? Round(data.box->borderLeft) : 0; }
+
+int32_t ModelNode::ClientWidth() {
+  if (!IsElement()) return 0;
+  if (IsRootElement(*this)) {
+    const ViewportData& viewport = document_->Info().viewport;
+    return viewport.width - viewport.verticalScrollbarWidth;
+  }
+  if (!data.box || IsInline(*this)) return 0;
+  const BoxData& box = *data.box;
+  return std::max(0, Round(box.rect.Width() - box.borderLeft - box.borderRight - box.verticalScrollbarWidth));
+}
+
+int32_t ModelNode::ClientHeight() {
+  if (!IsElement()) return 0;
+  if (IsRootElement(*this)) {
+    const ViewportData& viewport = document_->Info().viewport;
+    return viewport.height - viewport.horizontalScrollbarHeight;
+  }
+  if (!data.box || IsInline(*this)) return 0;
+  const BoxData& box = *data.box;
+  return std::max(0, Round(box.rect.Height() - box.borderTop - box.borderBottom - box.horizontalScrollbarHeight));
+}
+
+int32_t ModelNode::ScrollTop() {
+  if (IsElement() && IsRootElement(*this)) return document_->Info().viewport.scrollY;
+  return data.box ? data.box->scrollTop : 0;
+}
+
+int32_t ModelNode::ScrollLeft() {
+  if (IsElement() && IsRootElement(*this)) return document_->Info().viewport.scrollX;
+  return data.box ? data.box->scrollLeft : 0;
+}
+
+int32_t ModelNode::ScrollWidth() {
+  if (IsElement() && IsRootElement(*this)) return document_->Info().viewport.scrollWidth.value_or(ClientWidth());
+  return data.box ? data.box->scrollWidth.value_or(ClientWidth()) : 0;
+}
+
+int32_t ModelNode::ScrollHeight() {
+  if (IsElement() && IsRootElement(*this)) return document_->Info().viewport.scrollHeight.value_or(ClientHeight());
+  return data.box ? data.box->scrollHeight.value_or(ClientHeight()) : 0;
+}
+
+Ref<platform::Element> ModelNode::OffsetParent() {
+  NodeIndex parentIndex = OffsetParentIndex(*this);
+  return parentIndex == kNone ? nullptr : Ref<platform::Element>(document_->Node(parentIndex).ElementPtr());
+}
+
+double ModelNode::OffsetCoordinate(bool vertical) {
+  if (!IsHTMLElement() || !data.box) return 0;
+  const NodeCache& cache = document_->Cache(index_);
+  double own = vertical ? data.box->rect.top : data.box->rect.left;
+  if (cache.underFixed) return own;  // fixed boxes do not move with scrolling
+  // Offsets are layout positions: undo the scrolling of every ancestor between the element
+  // and its offset parent (and of the viewport when that is the reference).
+  double unscrolled = own + (vertical ? cache.ancestorScrollY : cache.ancestorScrollX);
+  NodeIndex parentIndex = OffsetParentIndex(*this);
+  if (parentIndex == kNone || parentIndex == document_->Body()) {
+    const ViewportData& viewport = document_->Info().viewport;
+    return unscrolled + (vertical ? viewport.scrollY : viewport.scrollX);
+  }
+  ModelNode& offsetParent = document_->Node(parentIndex);
+  const NodeCache& parentCache = document_->Cache(parentIndex);
+  const BoxData& parentBox = *offsetParent.data.box;
+  double parentEdge = vertical ? parentBox.rect.top + parentBox.borderTop + parentCache.ancestorScrollY
+                               : parentBox.rect.left + parentBox.borderLeft + parentCache.ancestorScrollX;
+  return unscrolled - parentEdge;
+}
+
+int32_t ModelNode::OffsetTop() { return Round(OffsetCoordinate(true)); }
+
+int32_t ModelNode::OffsetLeft() { return Round(OffsetCoordinate(false)); }
+
+int32_t ModelNode::OffsetWidth() { return IsHTMLElement() && data.box ? Round(data.box->rect.Width()) : 0; }
+
+int32_t ModelNode::OffsetHeight() { return IsHTMLElement() && data.box ? Round(data.box->rect.Height()) : 0; }
+
+void ModelNode::ScrollIntoView(bool alignToTop) {
+  if (!IsElement() || !data.box) return;
+  const Align block = alignToTop ? Align::kStart : Align::kEnd;
+  ModelBrowser& browser = Browser();
+  ModelDocument* document = document_;
+  DOMRect target = data.box->rect;
+  NodeIndex from = parent;
+  // A fixed box moves with nothing outside it; scrolling stops at its fixed ancestor.
+  bool fixedInside = false;
+  for (NodeIndex n = index_; n != kNone; n = document->Node(n).parent) {
+    const std::u16string* position = document->Node(n).FindStyle(u"position");
+    if (position && *position == u"fixed") {
+      fixedInside = true;
+      break;
+    }
+  }
+  auto shift = [&](double dx, double dy) {
+    target.left -= dx;
+    target.right -= dx;
+    target.top -= dy;
+    target.bottom -= dy;
+  };
+  while (true) {
+    for (NodeIndex a = from; a != kNone; a = document->Node(a).parent) {
+      ModelNode& area = document->Node(a);
+      if (!area.IsElement() || !area.data.box || IsRootElement(area)) continue;
+      if (fixedInside && area.FindStyle(u"position") && *area.FindStyle(u"position") == u"fixed") break;
+      if (area.ComputedStyleValue(u"overflow-x") == u"visible" && area.ComputedStyleValue(u"overflow-y") == u"visible") {
+        continue;  // not a scroll container
+      }
+      BoxData& box = *area.data.box;
+      const double left = box.rect.left + box.borderLeft;
+      const double top = box.rect.top + box.borderTop;
+      const int32_t width = area.ClientWidth();
+      const int32_t height = area.ClientHeight();
+      int32_t newTop = Clamp(box.scrollTop + ScrollDelta(target.top, target.bottom, top, top + height, block),
+                             area.ScrollHeight() - height);
+      int32_t newLeft =
+          Clamp(box.scrollLeft + ScrollDelta(target.left, target.right, left, left + width, Align::kMinimal),
+                area.ScrollWidth() - width);
+      const int32_t dx = newLeft - box.scrollLeft;
+      const int32_t dy = newTop - box.scrollTop;
+      if (dx == 0 && dy == 0) continue;
+      box.scrollLeft = newLeft;
+      box.scrollTop = newTop;
+      document->MoveBoxes(a, -dx, -dy);
+      shift(dx, dy);
+    }
+    if (fixedInside) return;
+    ViewportData& viewport = document->Info().viewport;
+    ModelDOMWindow& window = document->Window();
+    const int32_t clientWidth = viewport.width - viewport.verticalScrollbarWidth;
+    const int32_t clientHeight = viewport.height - viewport.horizontalScrollbarHeight;
+    int32_t newY = Clamp(viewport.scrollY + ScrollDelta(target.top, target.bottom, 0, clientHeight, block),
+                         window.ScrollMaxY());
+    int32_t newX = Clamp(viewport.scrollX + ScrollDelta(target.left, target.right, 0, clientWidth, Align::kMinimal),
+                         window.ScrollMaxX());
+    const int32_t dx = newX - viewport.scrollX;
+    const int32_t dy = newY - viewport.scrollY;
+    if (dx != 0 || dy != 0) {
+      viewport.scrollX = newX;
+      viewport.scrollY = newY;
+      document->MoveBoxes(kNone, -dx, -dy);
+      shift(dx, dy);
+    }
+    // Continue in the document that shows this one through a frame.
+    NodeRef host = browser.HostOf(browser.ShellOf(document->Index()));
+    if (host.document == kNone) return;
+    ModelDocument& hostDocument = browser.Document(host.document);
+    if (hostDocument.Info().kind == DocumentKind::kXUL) return;  // chrome does not scroll for pages
+    ModelNode& frame = hostDocument.Node(host.node);
+    if (!frame.data.box) return;
+    const double originX = frame.data.box->rect.left + frame.data.box->borderLeft;
+    const double originY = frame.data.box->rect.top + frame.data.box->borderTop;
+    shift(-originX, -originY);
+    if (const std::u16string* position = frame.FindStyle(u"position"); position && *position == u"fixed") return;
+    document = &hostDocument;
+    from = frame.parent;
+    // A frame inside a fixed box: scroll only within that box.
+    fixedInside = hostDocument.Cache(host.node).underFixed;
+  }
+}
+
+}  // namespace tessivane::platform::model
