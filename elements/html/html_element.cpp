@@ -1,9 +1,61 @@
 #include "elements/html/html_element.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "elements/attributes_map.h"
 #include "elements/element_id.h"
+#include "elements/html/css_codes.h"
 #include "elements/html/document_host.h"
+#include "elements/html/visibility_info.h"
+#include "module/error_codes.h"
+#include "output/property_writers.h"
+#include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
+
+namespace {
+
+// The scroll command could not be carried out (the node is no element). Internal only:
+// the element is then captured normally.
+constexpr int kScrollIntoViewUnknown = -335;  // ERROR_CCMD_SCROLLINTOVIEW_UNKNOWN
+
+constexpr std::u16string_view kScrollIntoViewCommand = u"ScrollIntoViewSimple";
+
+// Attributes whose values are addresses.
+constexpr std::u16string_view kUrlAttributes[] = {u"src",   u"url",     u"href",
+                                                  u"code",  u"usemap",  u"codebase"};
+
+constexpr std::u16string_view kDocumentLevelTags[] = {u"BODY", u"HTML", u"FRAMESET"};
+
+bool IsUrlAttribute(const std::u16string& name) {
+  return std::find(std::begin(kUrlAttributes), std::end(kUrlAttributes), name) !=
+         std::end(kUrlAttributes);
+}
+
+// Markup attribute value: double-quoted, with the characters that could end the value or
+// start markup replaced by references.
+void AppendQuotedValue(std::u16string& markup, const std::u16string& value) {
+  markup += u'"';
+  for (char16_t c : value) {
+    switch (c) {
+      case u'&': markup += u"&amp;"; break;
+      case u'"': markup += u"&quot;"; break;
+      case u'<': markup += u"&lt;"; break;
+      case u'>': markup += u"&gt;"; break;
+      default: markup += c;
+    }
+  }
+  markup += u'"';
+}
+
+bool IsHostType(const FFElement* element) {
+  FFElementType type = element->GetElementType();
+  return type == kXULBrowser || type == kHTMLFrame || type == kHTMLIFrame;
+}
+
+}  // namespace
 
 FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
     : FFElement(info.generator),
@@ -18,27 +70,259 @@ FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
       visibilityValue_(info.visibility),
       overflowX_(info.overflowX),
       overflowY_(info.overflowY),
+      clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY) ? 1 : 0),
       zIndex_(info.zIndex) {
   id_ = MakeControlId(info.generator, u":HTML:", tagName_, node_.get());
 }
 
 FFHTMLElement::~FFHTMLElement() = default;
 
-int FFHTMLElement::WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
-int FFHTMLElement::PerformControlCommands() { return 0; }
-int FFHTMLElement::CaptureProperties() { return 0; }
-void FFHTMLElement::PostProcessElement() {}
-void FFHTMLElement::ReleaseNode() { node_.reset(); }
-int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
-  return FFElement::WritePropertiesToStream(xml, stream);
+bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
+  if (!element) return false;
+  FFElementType type = element->GetElementType();
+  if (type == kHTMLFrame || type == kHTMLIFrame) return true;
+  auto* page = dynamic_cast<const FFHTMLElement*>(element);
+  return page && std::find(std::begin(kDocumentLevelTags), std::end(kDocumentLevelTags),
+                           page->tagName_) != std::end(kDocumentLevelTags);
 }
+
+FFElement* FFHTMLElement::GetHostElement() {
+  if (!hostKnown_) {
+    hostElement_ = FindEnclosingBrowser();
+    hostKnown_ = true;
+  }
+  return hostElement_;
+}
+
 FFDocumentHost* FFHTMLElement::GetDocumentHost() {
-  return dynamic_cast<FFDocumentHost*>(FindEnclosingBrowser());
+  return dynamic_cast<FFDocumentHost*>(GetHostElement());
 }
-bool FFHTMLElement::IsDocumentLevel(const FFElement*) { return false; }
+
 std::u16string FFHTMLElement::BrowserSubType() const {
   return u"Browser" + std::u16string(ArchetypeName(GetElementType()));
 }
-void FFHTMLElement::FindClippingParent(FFDocumentHost*) {}
+
+void FFHTMLElement::LinkToAncestors() {
+  FFElement* parent = GetParent();
+  auto* pageParent = dynamic_cast<FFHTMLElement*>(parent);
+  // The host is the parent itself, or the one of a page-element parent.
+  if (!parent) {
+    hostElement_ = nullptr;
+  } else if (IsHostType(parent)) {
+    hostElement_ = parent;
+  } else if (pageParent) {
+    hostElement_ = pageParent->GetHostElement();
+  } else {
+    hostElement_ = FindEnclosingBrowser();
+  }
+  hostKnown_ = true;
+
+  chainDepth_ = pageParent ? pageParent->chainDepth_ + 1 : 0;
+  climbStop_ = positioned_ || clipsContent_ ? this : pageParent ? pageParent->climbStop_ : nullptr;
+  climbParent_ = pageParent && !IsDocumentLevel(this) ? pageParent : nullptr;
+  clipScan_ = clipsContent_ ? this : climbParent_ ? climbParent_->clipScan_ : nullptr;
+  positionedScan_ = positioned_ ? this : climbParent_ ? climbParent_->positionedScan_ : nullptr;
+}
+
+int FFHTMLElement::CaptureProperties() {
+  FFSnapshotGenerator* generator = GetGenerator();
+  focused_ = generator && node_ ? generator->IsFocusNode(*node_) : 0;
+  transient_ = 0;
+  enabled_ = 1;
+  if (node_) {
+    if (auto element = node_->AsElement()) tagId_ = element->Id();
+  }
+
+  LinkToAncestors();
+  FFDocumentHost* host = dynamic_cast<FFDocumentHost*>(hostElement_);
+  FFVisibilityInfo visibility;
+  if (node_) visibility = ComputeVisibility(*node_, host, layoutCache_);
+
+  FindClippingParent(visibility.rect, visibility.visible);
+
+  documentTop_ = visibility.documentTop;
+  documentLeft_ = visibility.documentLeft;
+  visible_ = visibility.visible;
+  if (visibilityValue_ == u"hidden") visible_ = 0;
+  screenRect_ = visibility.rect;
+  screenClientRect_ = visibility.rect;
+
+  if (node_) {
+    FFAttributesMap map(*node_);
+    uint32_t count = map.GetCount();
+    std::u16string name, value;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (map.GetItem(i, name, value)) attributes_.insert_or_assign(name, value);
+    }
+  }
+  return 0;
+}
+
+void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
+  // A top-level document has nothing that clips it.
+  if (!hostElement_) return;
+  hasClippingParent_ = 1;
+  clippingParentId_ = hostElement_->GetId();
+  FFElement* clippingElement = hostElement_;
+  if (positioned_) return;  // settled in post-processing
+
+  // The nearest offset parent that has an element in this capture.
+  FFSnapshotGenerator* generator = GetGenerator();
+  auto html = node_ ? node_->AsHTMLElement() : nullptr;
+  platform::Ref<platform::Element> offsetParent = html ? html->OffsetParent() : nullptr;
+  while (generator && offsetParent) {
+    FFElement* found = generator->FindElementForNode(*offsetParent);
+    if (!found) {
+      auto next = offsetParent->AsHTMLElement();
+      offsetParent = next ? next->OffsetParent() : nullptr;
+      continue;
+    }
+    auto* container = dynamic_cast<FFHTMLElement*>(found);
+    if (container && !IsDocumentLevel(container)) {
+      if (container == GetParent()) {
+        hasClippingParent_ = 0;
+      } else {
+        hasClippingParent_ = 1;
+        clippingParentId_ = container->id_;
+        clippingElement = container;
+      }
+      // A container that does not clip still cuts off what lies outside its client area.
+      if (visible && !IsRectEmpty(rect) && !container->clipsContent_) {
+        Rect common = IntersectRects(container->screenClientRect_, rect);
+        if (IsRectEmpty(common) || !(common == rect)) {
+          hasClippingParent_ = 1;
+          clippingParentId_ = container->id_;
+          clippingElement = container;
+        }
+      }
+    }
+    break;
+  }
+
+  // Climbing from the parent, a clipping element met before the clipping parent itself (and
+  // before any positioned element) clips this one. The climb's first stop comes from the
+  // shortcut; the clipping parent is always an ancestor, so depths tell which comes first.
+  if (!hasClippingParent_) return;
+  auto* pageParent = dynamic_cast<FFHTMLElement*>(GetParent());
+  FFHTMLElement* stop = pageParent ? pageParent->climbStop_ : nullptr;
+  if (!stop || !stop->clipsContent_) return;
+  auto* pageClipping = dynamic_cast<FFHTMLElement*>(clippingElement);
+  if (pageClipping && pageClipping->chainDepth_ >= stop->chainDepth_) return;
+  clippingParentId_ = stop->id_;
+}
+
+void FFHTMLElement::PostProcessElement() {
+  clippingParent_ = nullptr;
+  if (!positioned_) return;
+  FFElement* host = GetHostElement();
+  if (!host) return;
+  clippingParent_ = host;
+  if (position_ == kPositionFixed) return;
+  // The containing block: this element when relative, else the nearest positioned
+  // ancestor; the first clipping element from there up (the block itself when it is an
+  // ancestor) clips this element.
+  FFHTMLElement* marker = position_ == kPositionRelative ? this
+                          : climbParent_                 ? climbParent_->positionedScan_
+                                                         : nullptr;
+  if (!marker) return;
+  FFHTMLElement* clipping = marker == this ? (climbParent_ ? climbParent_->clipScan_ : nullptr)
+                                           : marker->clipScan_;
+  if (!clipping) return;
+  clippingParent_ = clipping;
+  clippingParentId_ = clipping->id_;
+}
+
+void FFHTMLElement::ReleaseNode() { node_.reset(); }
+
+int FFHTMLElement::ScrollNodeIntoView() {
+  auto element = node_ ? node_->AsElement() : nullptr;
+  if (!element) return kScrollIntoViewUnknown;
+  element->ScrollIntoView(false);
+  return 0;
+}
+
+int FFHTMLElement::PerformControlCommands() {
+  FFSnapshotGenerator* generator = GetGenerator();
+  if (!generator) return 0;
+  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
+  ConfigurationHandle handle = generator->GetConfigurationHandle();
+  std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, id_);
+  for (size_t index = 0; index < commands.size(); ++index) {
+    if (commands[index].name != kScrollIntoViewCommand) continue;
+    if (ScrollNodeIntoView() != 0) return 0;
+    // The page moved: mark the command done and have the host capture again.
+    configuration.RewriteControlCommand(handle, id_, static_cast<int>(index),
+                                        ControlCommand{u"NoOp", u"", u""});
+    return ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
+  }
+  return 0;
+}
+
+int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  int result = FFElement::WritePropertiesToStream(xml, stream);
+  if (result != 0) return result;
+  if (visible_) WriteBoolProperty(xml, stream, u"Visible", 0, 1);
+  if (focused_) WriteBoolProperty(xml, stream, u"Focused", 0, 1);
+  if (!enabled_) WriteBoolProperty(xml, stream, u"Enabled", 0, 0);
+  if (transient_) WriteBoolProperty(xml, stream, u"Transient", 0, 1);
+  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, screenRect_);
+  if (!(screenRect_ == screenClientRect_)) {
+    WriteRectProperty(xml, stream, u"Screen Relative Client Rectangle", 0, screenClientRect_);
+  }
+  WriteStringProperty(xml, stream, u"Tag Name", 0, tagName_);
+  WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_);
+  WriteIntProperty(xml, stream, u"Document Relative Left Coordinate", 0, documentLeft_);
+  WriteIntProperty(xml, stream, u"Document Relative Top Coordinate", 0, documentTop_);
+  WriteStringProperty(xml, stream, u"Element Path", 0, elementPath_);
+  WriteStringProperty(xml, stream, u"Full Element Path", 0, fullElementPath_);
+  WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
+                      GetSupportedControlCommands());
+  if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, clippingParentId_);
+  if (!label_.empty()) WriteStringProperty(xml, stream, u"Label", 0, label_);
+  WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
+  for (const auto& [name, value] : attributes_) {
+    std::u16string shown = u"[" + name + u"]";
+    if (IsUrlAttribute(name)) {
+      WriteAttributeUrlProperty(xml, stream, shown, value);
+    } else {
+      WriteAttributeStringProperty(xml, stream, shown, value);
+    }
+  }
+  return 0;
+}
+
+int FFHTMLElement::WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  std::u16string markup = u"<" + tagName_;
+  std::u16string inner;
+  auto element = node_ ? node_->AsElement() : nullptr;
+  if (element) {
+    FFAttributesMap map(*node_);
+    uint32_t count = map.GetCount();
+    std::u16string name, value;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (!map.GetItem(i, name, value)) continue;
+      markup += u' ';
+      markup += name;
+      markup += u'=';
+      AppendQuotedValue(markup, value);
+    }
+    inner = element->InnerHTML();
+  } else {
+    // After post-processing only the captured attributes remain.
+    for (const auto& [name, value] : attributes_) {
+      markup += u' ';
+      markup += name;
+      markup += u'=';
+      AppendQuotedValue(markup, value);
+    }
+  }
+  markup += u'>';
+  markup += inner;
+  markup += u"</";
+  markup += tagName_;
+  markup += u'>';
+  xml.WriteTrustedText(stream, markup.c_str());
+  return 0;
+}
 
 }  // namespace tessivane

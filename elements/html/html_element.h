@@ -11,6 +11,7 @@
 namespace tessivane {
 
 class FFDocumentHost;
+class FFLayoutCache;
 
 // Any element of a web page: its node, id, tag, paths, rectangles, visibility, clipping
 // parent, z-index and attributes, the scroll-into-view command and its markup.
@@ -56,9 +57,13 @@ class FFHTMLElement : public FFElement {
   // the stacking regrouping moves this element under it. Null: stays where it is.
   FFElement* GetNewParent() const { return clippingParent_; }
 
-  // The frame or browser showing this element's document, as a document host; null for a
-  // top-level document.
+  // The frame or browser showing this element's document (null for a top-level document),
+  // and the same element as a document host.
+  FFElement* GetHostElement();
   FFDocumentHost* GetDocumentHost();
+  // Layout values shared by the elements of one document walk; set by the walker for the
+  // capture (null: each element computes its own).
+  void SetLayoutCache(FFLayoutCache* cache) { layoutCache_ = cache; }
   // BODY, HTML, FRAMESET or a frame: elements that stand for the document itself.
   static bool IsDocumentLevel(const FFElement* element);
 
@@ -96,7 +101,21 @@ class FFHTMLElement : public FFElement {
   std::u16string label_;
 
  private:
-  void FindClippingParent(FFDocumentHost* host);
+  // Ancestor shortcuts taken at capture, so that the upward searches of capture and
+  // post-processing cost constant time whatever the depth of the page.
+  void LinkToAncestors();
+  void FindClippingParent(const Rect& rect, int visible);
+  // Scrolls the node into view; 0, or the scroll command's failure code.
+  int ScrollNodeIntoView();
+
+  FFLayoutCache* layoutCache_ = nullptr;
+  FFElement* hostElement_ = nullptr;        // FindEnclosingBrowser at capture
+  bool hostKnown_ = false;
+  int32_t chainDepth_ = 0;                  // depth among the page-element ancestors
+  FFHTMLElement* climbStop_ = nullptr;      // nearest positioned or clipping ancestor-or-self
+  FFHTMLElement* climbParent_ = nullptr;    // parent, when an upward walk may go on to it
+  FFHTMLElement* clipScan_ = nullptr;       // nearest clipping ancestor-or-self in the document
+  FFHTMLElement* positionedScan_ = nullptr; // nearest positioned ancestor-or-self in the document
 };
 
 // A page element that no specialised class covers.

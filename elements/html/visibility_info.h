@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "output/rect.h"
+#include "platform/platform.h"
+
+namespace tessivane {
+
+class FFDocumentHost;
+
+// Where a page element lies: document-relative coordinates, screen rectangle, visibility.
+struct FFVisibilityInfo {
+  virtual ~FFVisibilityInfo() = default;
+  int32_t documentTop = 0;
+  int32_t documentLeft = 0;
+  int visible = 0;
+  Rect rect;
+};
+
+// The layout engine's fractional rectangle in whole pixels: left and top rounded
+// (value + 0.5, truncated), right and bottom truncated.
+Rect ConvertClientRect(const platform::DOMRect& rect);
+// Empty: no width or no height (shared with the chrome elements, which define it).
+bool IsRectEmpty(const Rect& rect);
+// The common part of two rectangles; empty (all zero) when they do not overlap.
+Rect IntersectRects(const Rect& a, const Rect& b);
+
+// Layout values of one document that many elements' computations share: offset sums
+// along offset-parent chains, scroll corrections along ancestor chains and computed
+// positions. Each node's value is computed once, so a page of any depth costs linear
+// time. The values stay valid while the page does not change (the whole capture).
+class FFLayoutCache {
+ public:
+  // body and root: the hosted document's body and root element, where scroll
+  // corrections end. Either may be null.
+  FFLayoutCache(platform::Node* body, platform::Node* root) : body_(body), root_(root) {}
+  FFLayoutCache(const FFLayoutCache&) = delete;
+  FFLayoutCache& operator=(const FFLayoutCache&) = delete;
+
+  bool IsBodyOrRoot(platform::Node& node) const;
+  // The position code of a node's computed style (1 for non-elements).
+  int32_t PositionCode(platform::Node& node);
+  // Sum of offsetTop and offsetLeft of the element and its offset parents.
+  std::pair<int32_t, int32_t> OffsetSum(platform::HTMLElement& element);
+  // Where the scroll correction of an absolutely positioned element starts, given its
+  // parent: one node above the nearest positioned ancestor, or the body or root element.
+  platform::Ref<platform::Node> AbsoluteStart(platform::Ref<platform::Node> parent);
+  // What scrolled ancestors from p up to the body or root take away (scroll offsets) and
+  // add (borders of unoffset ancestors): the amounts to add to top and left.
+  std::pair<int32_t, int32_t> ScrollCorrection(platform::Ref<platform::Node> p);
+
+ private:
+  struct Sum {
+    int64_t top = 0;
+    int64_t left = 0;
+    bool done = false;  // false while the value is being computed
+  };
+  struct Start {
+    platform::Ref<platform::Node> node;
+    bool done = false;
+  };
+  platform::Node* body_;
+  platform::Node* root_;
+  std::unordered_map<uintptr_t, int32_t> positions_;
+  std::unordered_map<uintptr_t, Sum> offsets_;
+  std::unordered_map<uintptr_t, Sum> corrections_;
+  std::unordered_map<uintptr_t, Start> starts_;
+};
+
+// The visibility computation of one page node inside its document host (null for a
+// top-level document). Without a cache, a temporary one serves the call.
+FFVisibilityInfo ComputeVisibility(platform::Node& node, FFDocumentHost* host,
+                                   FFLayoutCache* cache);
+
+}  // namespace tessivane
