@@ -46,7 +46,7 @@ void AccessibleTree::Update(ModelDocument& document) {
     Step step = stack.back();
     stack.pop_back();
     ModelNode& node = document.Node(step.node);
-    NodeIndex ancestor = step.accessibleAncestor;
+    NodeIndex ancestor = step.node == 0 ? 0 : step.accessibleAncestor;
     if (step.node != 0) {
       if (!node.IsElement()) continue;
       if (node.data.accessible.present.value_or(node.data.box.has_value())) {
