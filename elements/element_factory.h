@@ -22,6 +22,9 @@ class FFElementFactory {
   // The element for a chrome node, or null when the node gets none. The caller owns it.
   // window is handed to top-level window elements only.
   FFElement* CreateXULElement(FFXULElementInfo& info, const platform::Ref<platform::XULWindow>& window);
+  // The element for a page node, or null when the node gets none. The caller owns it. The
+  // factory may set the record's hidden flag.
+  FFElement* CreateHTMLElement(FFHTMLElementInfo& info);
 
  private:
   FFElementFactory() = default;
