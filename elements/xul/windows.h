@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "elements/html/browser_control.h"
 #include "elements/xul/xul_element.h"
 
 namespace tessivane {
@@ -34,23 +35,48 @@ class FFXULTabModalPrompt : public FFXULElement {
   std::u16string GetSubType() const override { return u"XULWindow"; }
 };
 
-// The tab browser or a content browser, host of the web page.
-class FFXULBrowser : public FFXULElement {
+// The tab browser or a content browser, host of the web page: the chrome element and the
+// page it shows.
+class FFXULBrowser : public FFXULElement, public FFHTMLBrowserControl {
  public:
-  FFXULBrowser(const FFXULElementInfo& info, platform::Ref<platform::Document> contentDocument)
-      : FFXULElement(info), contentDocument_(std::move(contentDocument)) {}
+  FFXULBrowser(const FFXULElementInfo& info, platform::Ref<platform::Document> contentDocument);
 
   FFElementType GetElementType() const override { return kXULBrowser; }
   std::u16string GetSubType() const override { return u"BrowserControl"; }
+  // "Navigate" loads a location (and restarts the capture); "Invoke JavaScript" runs a
+  // script in the page.
+  int PerformControlCommands() override;
+  std::u16string GetSupportedControlCommands() const override;
+  // The chrome element's values, its rectangle cut below the tab strip and the
+  // notification stack, then the page inside.
+  int CaptureProperties() override;
   void ReleaseNode() override;
-  const platform::Ref<platform::Document>& GetContentDocument() const { return contentDocument_; }
+  int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int WriteQueryResultsToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int WritePointResultsToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int WriteHTMLDocumentToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int WriteJavaScriptInvocationResultsToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+  const platform::Ref<platform::Document>& GetContentDocument() const { return GetDocument(); }
 
   // The content document a browser of the current chrome window shows: the first idle
   // content shell whose document is an HTML document (or the new-tab page).
   static platform::Ref<platform::Document> FindContentDocument(FFSnapshotGenerator& generator);
 
  protected:
-  platform::Ref<platform::Document> contentDocument_;
+  FFElement& GetHostElement() override { return *this; }
+
+ private:
+  // The notification box of the selected tab panel (the first one when no panel is
+  // marked selected), or null.
+  platform::Ref<platform::Element> SelectedNotificationBox(platform::Element& tabBox);
+  // Moves the rectangle's top below the tab strip and the notification stack.
+  void CutRectangle();
+  // The page of the selected tab, when the browser can tell it.
+  platform::Ref<platform::Document> SelectedContentDocument();
+  // Loads a location in the browser's document shell; 0 or a navigation error code.
+  int Navigate(const std::u16string& location);
 };
 
 }  // namespace tessivane

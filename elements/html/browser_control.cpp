@@ -1,0 +1,401 @@
+#include "elements/html/browser_control.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "elements/ff_element.h"
+#include "elements/html/stacking_context.h"
+#include "output/property_writers.h"
+#include "output/text_format.h"
+#include "platform/window_system.h"
+#include "snapshot/hit_path.h"
+#include "snapshot/queries.h"
+#include "snapshot/snapshot_generator.h"
+
+namespace tessivane {
+
+namespace {
+
+using platform::Ref;
+
+// The document metrics in writing order: body, document element, viewport.
+constexpr const char16_t* kDocumentMetricNames[FFHTMLBrowserControl::kDocumentMetricCount] = {
+    u"Document Body Client Width",     u"Document Body Client Height",
+    u"Document Body Scroll Top",       u"Document Body Scroll Left",
+    u"Document Body Scroll Width",     u"Document Body Scroll Height",
+    u"Document Element Client Width",  u"Document Element Client Height",
+    u"Document Element Scroll Top",    u"Document Element Scroll Left",
+    u"Document Element Scroll Width",  u"Document Element Scroll Height",
+    u"Client Width",                   u"Client Height",
+    u"Scroll Top",                     u"Scroll Left",
+    u"Scroll Width",                   u"Scroll Height",
+};
+constexpr int kBodyMetrics = 0;
+constexpr int kRootMetrics = 6;
+constexpr int kViewportMetrics = 12;
+
+// Climbing the native window tree stops after this many steps, whatever the backend says.
+constexpr int kMaxWindowDepth = 4096;
+
+// Client width and height, scroll top, left, width and height of an element.
+void ReadElementMetrics(platform::Element& element, int32_t* metrics) {
+  metrics[0] = element.ClientWidth();
+  metrics[1] = element.ClientHeight();
+  metrics[2] = element.ScrollTop();
+  metrics[3] = element.ScrollLeft();
+  metrics[4] = element.ScrollWidth();
+  metrics[5] = element.ScrollHeight();
+}
+
+int32_t SaturatedSum(int32_t first, int32_t second) {
+  int64_t sum = int64_t{first} + second;
+  return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+}
+
+platform::WindowSystem* InstalledWindowSystem() {
+  const platform::Services* services = platform::GetServices();
+  return services ? services->windowSystem : nullptr;
+}
+
+// The top-level document of the frame hierarchy a document belongs to.
+Ref<platform::Document> TopLevelDocument(platform::Document& document) {
+  auto view = document.DefaultView();
+  if (!view) return Ref<platform::Document>(&document);
+  for (auto parent = view->Parent(); parent; parent = view->Parent()) view = std::move(parent);
+  auto top = view->GetDocument();
+  return top ? top : Ref<platform::Document>(&document);
+}
+
+platform::HWND NativeHandleOf(platform::XULWindow& window) {
+  auto base = window.AsBaseWindow();
+  if (!base) return nullptr;
+  auto widget = base->GetMainWidget();
+  return widget ? widget->GetNativeData(platform::native_data::kWidget) : nullptr;
+}
+
+bool ShowsDocument(platform::XULWindow& window, uintptr_t documentIdentity) {
+  auto shell = window.GetDocShell();
+  if (!shell) return false;
+  for (const auto& content : shell->GetContentShells()) {
+    if (!content) continue;
+    auto shown = content->GetDocument();
+    if (shown && shown->Identity() == documentIdentity) return true;
+  }
+  return false;
+}
+
+// The window system's view of the thread that owns a native window.
+bool ReadGuiThread(platform::WindowSystem& windows, platform::HWND window,
+                   platform::GUITHREADINFO& info) {
+  const platform::DWORD thread = windows.GetWindowThreadProcessId(window, nullptr);
+  if (thread == 0) return false;
+  info.cbSize = platform::GUITHREADINFO::kWin32Size;
+  return windows.GetGUIThreadInfo(thread, &info);
+}
+
+// `window` is `from` or one of its ancestors.
+bool IsSelfOrAncestor(platform::WindowSystem& windows, platform::HWND window, platform::HWND from) {
+  int steps = 0;
+  for (platform::HWND current = from; current && steps < kMaxWindowDepth; ++steps) {
+    if (current == window) return true;
+    current = windows.GetAncestor(current, platform::GA_PARENT);
+  }
+  return false;
+}
+
+// The focus manager's focused window is the document's window or lies in one of its
+// frames (at any depth).
+bool FocusedWindowInDocument(uintptr_t documentIdentity) {
+  const platform::Services* services = platform::GetServices();
+  if (!services || !services->focusManager) return false;
+  for (auto window = services->focusManager->GetFocusedWindow(); window; window = window->Parent()) {
+    auto shown = window->GetDocument();
+    if (shown && shown->Identity() == documentIdentity) return true;
+  }
+  return false;
+}
+
+// The document is the one its shell currently shows.
+bool IsCurrentDocument(platform::Document& document) {
+  auto view = document.DefaultView();
+  auto shell = view ? view->GetDocShell() : nullptr;
+  auto shown = shell ? shell->GetDocument() : nullptr;
+  return shown && shown->Identity() == document.Identity();
+}
+
+}  // namespace
+
+std::u16string ElementMarkup(platform::Element& element) {
+  const std::u16string tag = element.TagName();
+  std::u16string markup = u"<" + tag;
+  if (auto attributes = element.Attributes()) {
+    const uint32_t count = attributes->Length();
+    for (uint32_t i = 0; i < count; ++i) {
+      auto attribute = attributes->Item(i);
+      if (!attribute) continue;
+      markup += u' ';
+      markup += attribute->Name();
+      markup += u'=';
+      markup += attribute->Value();
+    }
+  }
+  markup += u'>';
+  markup += element.InnerHTML();
+  markup += u"</";
+  markup += tag;
+  markup += u'>';
+  return markup;
+}
+
+int32_t LeadingInteger(const std::u16string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = std::min<int64_t>(value * 10 + (text[i] - u'0'), int64_t{1} << 32);
+  }
+  const int64_t signedValue = negative ? -value : value;
+  return static_cast<int32_t>(std::clamp<int64_t>(signedValue, INT32_MIN, INT32_MAX));
+}
+
+FFHTMLBrowserControl::FFHTMLBrowserControl(Ref<platform::Document> document)
+    : document_(std::move(document)), documentStream_(xml_.CreateStream()) {}
+
+FFHTMLBrowserControl::~FFHTMLBrowserControl() {
+  try {
+    xml_.DeleteStream(documentStream_);
+  } catch (...) {
+    // A destructor cannot report the library's failure; the stream is gone either way.
+  }
+}
+
+bool FFHTMLBrowserControl::IsHostVisible() const {
+  return const_cast<FFHTMLBrowserControl*>(this)->GetHostElement().IsVisible();
+}
+
+void FFHTMLBrowserControl::WriteHTMLElementRecord(const std::u16string& name,
+                                                  const std::u16string& refId) {
+  xml_.WriteTag(documentStream_, u"<HTMLELEMENT>");
+  xml_.WriteValueNode(documentStream_, u"<NAME>", u"</NAME>", name.c_str());
+  xml_.WriteValueNode(documentStream_, u"<REFID>", u"</REFID>", refId.c_str());
+}
+
+void FFHTMLBrowserControl::EndHTMLElementRecord() { xml_.WriteTag(documentStream_, u"</HTMLELEMENT>"); }
+
+void FFHTMLBrowserControl::AddPointResult(PointOfInterestResultInfo result) {
+  pointResults_.push_back(std::move(result));
+}
+
+void FFHTMLBrowserControl::ReleaseDocument() {
+  document_.reset();
+  body_.reset();
+  root_.reset();
+}
+
+int FFHTMLBrowserControl::CaptureDocument(const Rect& hostRect) {
+  browserRect_ = hostRect;
+  clientRect_ = hostRect;
+  if (!document_) return 0;
+  CaptureDocumentValues();
+  CaptureClientRect();
+  CaptureScrollBars();
+  CaptureFocus();
+  return ProcessDocument(*document_, GetHostElement());
+}
+
+void FFHTMLBrowserControl::CaptureDocumentValues() {
+  platform::Document& document = *document_;
+  text_ = document.Title();
+  url_ = document.URL();
+  loaded_ = document.ReadyState() == u"complete" ? 1 : 0;
+  if (auto root = document.DocumentElement()) {
+    // The browser's new-tab page stands for an empty tab.
+    if (root->Id() == u"newtab-window") url_ = u"about:blank";
+    ReadElementMetrics(*root, &metrics_[kRootMetrics]);
+    root_ = std::move(root);
+  }
+  if (auto html = document.AsHTMLDocument()) {
+    if (auto body = html->Body()) {
+      bodyId_ = body->Id();
+      ReadElementMetrics(*body, &metrics_[kBodyMetrics]);
+      body_ = std::move(body);
+    }
+  }
+  if (auto view = document.DefaultView()) {
+    // The viewport as the window reports it: its size with scroll bars, its scroll
+    // position, and the extent it scrolls over measured the same way.
+    const int32_t width = view->InnerWidth();
+    const int32_t height = view->InnerHeight();
+    metrics_[kViewportMetrics + 0] = width;
+    metrics_[kViewportMetrics + 1] = height;
+    metrics_[kViewportMetrics + 2] = view->ScrollY();
+    metrics_[kViewportMetrics + 3] = view->ScrollX();
+    metrics_[kViewportMetrics + 4] = SaturatedSum(width, view->ScrollMaxX());
+    metrics_[kViewportMetrics + 5] = SaturatedSum(height, view->ScrollMaxY());
+  }
+}
+
+void FFHTMLBrowserControl::CaptureClientRect() {
+  // The document's viewport without its scroll bars, placed at the host's top left corner
+  // and never reaching outside the host.
+  int32_t width = metrics_[kRootMetrics + 0];
+  int32_t height = metrics_[kRootMetrics + 1];
+  if (!root_) {
+    width = metrics_[kViewportMetrics + 0];
+    height = metrics_[kViewportMetrics + 1];
+  }
+  Rect client = browserRect_;
+  client.right = SaturatedSum(client.left, width < 0 ? 0 : width);
+  client.bottom = SaturatedSum(client.top, height < 0 ? 0 : height);
+  if (client.right > browserRect_.right) client.right = browserRect_.right;
+  if (client.bottom > browserRect_.bottom) client.bottom = browserRect_.bottom;
+  if (client.right < client.left) client.right = client.left;
+  if (client.bottom < client.top) client.bottom = client.top;
+  clientRect_ = client;
+}
+
+void FFHTMLBrowserControl::CaptureScrollBars() {
+  // A viewport bar shows when the viewport reserves room for it, and can scroll when the
+  // content overflows on its axis.
+  const int32_t viewportWidth = metrics_[kViewportMetrics + 0];
+  const int32_t viewportHeight = metrics_[kViewportMetrics + 1];
+  const int32_t clientWidth = root_ ? metrics_[kRootMetrics + 0] : viewportWidth;
+  const int32_t clientHeight = root_ ? metrics_[kRootMetrics + 1] : viewportHeight;
+  ScrollAxisState vertical;
+  vertical.alwaysShown = viewportWidth > clientWidth;
+  vertical.scrollOffset = metrics_[kViewportMetrics + 2];
+  vertical.scrollSize = root_ ? metrics_[kRootMetrics + 5] : clientHeight;
+  vertical.clientSize = clientHeight;
+  ScrollAxisState horizontal;
+  horizontal.alwaysShown = viewportHeight > clientHeight;
+  horizontal.scrollOffset = metrics_[kViewportMetrics + 3];
+  horizontal.scrollSize = root_ ? metrics_[kRootMetrics + 4] : clientWidth;
+  horizontal.clientSize = clientWidth;
+
+  ScrollBarMetrics metrics = ScrollBarMetrics::FromWindowSystem();
+  // The bars are as thick as the room the viewport keeps for them.
+  if (vertical.alwaysShown) metrics.verticalBarWidth = viewportWidth - clientWidth;
+  if (horizontal.alwaysShown) metrics.horizontalBarHeight = viewportHeight - clientHeight;
+  LayOutScrollBars(clientRect_, vertical, horizontal, metrics, verticalScrollBar_,
+                   horizontalScrollBar_);
+}
+
+platform::HWND FFHTMLBrowserControl::FindNativeWindow() {
+  // Frames live in the native window of the document host that shows their page.
+  for (FFElement* host = GetHostElement().FindEnclosingBrowser(); host;
+       host = host->FindEnclosingBrowser()) {
+    if (auto* control = dynamic_cast<FFHTMLBrowserControl*>(host)) return control->nativeWindow_;
+  }
+  const uintptr_t top = TopLevelDocument(*document_)->Identity();
+  FFSnapshotGenerator* generator = GetHostElement().GetGenerator();
+  if (generator && generator->GetCurrentChromeWindow()) {
+    platform::XULWindow& window = *generator->GetCurrentChromeWindow();
+    if (ShowsDocument(window, top)) return NativeHandleOf(window);
+  }
+  const platform::Services* services = platform::GetServices();
+  if (!services || !services->windowMediator) return nullptr;
+  for (const auto& window : services->windowMediator->GetXULWindows()) {
+    if (window && ShowsDocument(*window, top)) return NativeHandleOf(*window);
+  }
+  return nullptr;
+}
+
+void FFHTMLBrowserControl::CaptureFocus() {
+  focusInDocument_ = false;
+  activeDocument_ = false;
+  nativeWindow_ = FindNativeWindow();
+  platform::WindowSystem* windows = InstalledWindowSystem();
+  if (!windows || !nativeWindow_) return;
+  platform::GUITHREADINFO thread;
+  if (!ReadGuiThread(*windows, nativeWindow_, thread)) return;
+  // Pages have no native windows of their own: the native focus tells only that the
+  // keyboard focus is in the browser window showing the page; the focus manager tells
+  // which document of that window has it.
+  if (IsSelfOrAncestor(*windows, nativeWindow_, thread.hwndFocus)) {
+    focusInDocument_ = FocusedWindowInDocument(document_->Identity());
+  }
+  activeDocument_ = thread.hwndActive != nullptr &&
+                    windows->GetAncestor(thread.hwndActive, platform::GA_ROOT) ==
+                        windows->GetAncestor(nativeWindow_, platform::GA_ROOT) &&
+                    IsCurrentDocument(*document_);
+}
+
+int FFHTMLBrowserControl::ProcessDocument(platform::Document& document, FFElement& hostElement) {
+  FFSnapshotGenerator* generator = hostElement.GetGenerator();
+  if (!generator) return 0;
+  int result = ProcessQueries(*generator, document, *this);
+  if (result != 0) return result;
+  if (generator->HasPointOfInterest()) BuildHitPath(*generator, document);
+
+  auto context = std::make_unique<FFStackingContext>();
+  FFStackingContext* rootContext = context.get();
+  generator->AddStackingContext(std::move(context));
+
+  auto root = document.DocumentElement();
+  if (!root) return 0;
+  (void)rootContext;
+  return 0;
+}
+
+void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand&) {
+  FFSnapshotGenerator* generator = GetHostElement().GetGenerator();
+  if (!generator) return;
+  generator->GetConfiguration().ReportCommandError(
+      generator->GetConfigurationHandle(),
+      u"Invoke JavaScript: scripts cannot run in pages yet; the command was not performed.");
+}
+
+void FFHTMLBrowserControl::WriteDocumentProperties(const XMLUtilWrapper& xml, XMLStream stream) const {
+  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteUrlProperty(xml, stream, u"URL", 0, url_);
+  WriteBoolProperty(xml, stream, u"Loaded", 1, loaded_);
+  WriteStringProperty(xml, stream, u"Body Id", 0, bodyId_);
+  verticalScrollBar_.WriteScrollbarProperties(xml, stream);
+  horizontalScrollBar_.WriteScrollbarProperties(xml, stream);
+  for (int i = 0; i < kDocumentMetricCount; ++i) {
+    WriteIntProperty(xml, stream, kDocumentMetricNames[i], 1, metrics_[i]);
+  }
+}
+
+int FFHTMLBrowserControl::WriteQueryResultBlock(const XMLUtilWrapper& xml, XMLStream stream) const {
+  WriteQueryResults(xml, stream, queryResults_);
+  return 0;
+}
+
+int FFHTMLBrowserControl::WritePointResultBlock(const XMLUtilWrapper& xml, XMLStream stream) const {
+  WritePointResults(xml, stream, pointResults_);
+  return 0;
+}
+
+int FFHTMLBrowserControl::WriteJavaScriptResultBlock(const XMLUtilWrapper& xml,
+                                                     XMLStream stream) const {
+  WriteJavaScriptInvocationResults(xml, stream, javaScriptResults_);
+  return 0;
+}
+
+int FFHTMLBrowserControl::WriteDocumentBlock(const XMLUtilWrapper& xml, XMLStream stream) const {
+  const int size = xml_.CalculateStreamSize(documentStream_);
+  std::vector<char16_t> buffer(static_cast<size_t>(size < 0 ? 0 : size) / 2 + 1, u'\0');
+  const int count = xml_.CopyStreamToBuffer(documentStream_, buffer.data(),
+                                            static_cast<int>(buffer.size() * sizeof(char16_t)));
+  buffer[count >= 0 && static_cast<size_t>(count) < buffer.size() ? count : buffer.size() - 1] = u'\0';
+  xml.WriteTag(stream, u"<HTMLDOCUMENT>");
+  xml.WriteTrustedText(stream, buffer.data());
+  xml.WriteTag(stream, u"</HTMLDOCUMENT>");
+  return 0;
+}
+
+int FFHTMLBrowserControl::WriteDocumentHTML(const XMLUtilWrapper& xml, XMLStream stream) const {
+  std::u16string markup = u"<html>";
+  if (document_) {
+    if (auto root = document_->DocumentElement()) markup += ElementMarkup(*root);
+  }
+  markup += u"</html>";
+  xml.WriteTrustedText(stream, markup.c_str());
+  return 0;
+}
+
+}  // namespace tessivane
