@@ -86,7 +86,7 @@ bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
                            page->tagName_) != std::end(kDocumentLevelTags);
 }
 
-FFElement* FFHTMLElement::GetHostElement() {
+FFElement* FFHTMLElement::GetEnclosingHostElement() {
   if (!hostKnown_) {
     hostElement_ = FindEnclosingBrowser();
     hostKnown_ = true;
@@ -95,7 +95,7 @@ FFElement* FFHTMLElement::GetHostElement() {
 }
 
 FFDocumentHost* FFHTMLElement::GetDocumentHost() {
-  return dynamic_cast<FFDocumentHost*>(GetHostElement());
+  return dynamic_cast<FFDocumentHost*>(GetEnclosingHostElement());
 }
 
 std::u16string FFHTMLElement::BrowserSubType() const {
@@ -111,7 +111,7 @@ void FFHTMLElement::LinkToAncestors() {
   } else if (IsHostType(parent)) {
     hostElement_ = parent;
   } else if (pageParent) {
-    hostElement_ = pageParent->GetHostElement();
+    hostElement_ = pageParent->GetEnclosingHostElement();
   } else {
     hostElement_ = FindEnclosingBrowser();
   }
@@ -214,7 +214,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
 void FFHTMLElement::PostProcessElement() {
   clippingParent_ = nullptr;
   if (!positioned_) return;
-  FFElement* host = GetHostElement();
+  FFElement* host = GetEnclosingHostElement();
   if (!host) return;
   clippingParent_ = host;
   if (position_ == kPositionFixed) return;

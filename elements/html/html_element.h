@@ -59,7 +59,7 @@ class FFHTMLElement : public FFElement {
 
   // The frame or browser showing this element's document (null for a top-level document),
   // and the same element as a document host.
-  FFElement* GetHostElement();
+  FFElement* GetEnclosingHostElement();
   FFDocumentHost* GetDocumentHost();
   // Layout values shared by the elements of one document walk; set by the walker for the
   // capture (null: each element computes its own).
