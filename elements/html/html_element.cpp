@@ -291,8 +291,14 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
   return 0;
 }
 
-int FFHTMLElement::WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+std::u16string FFHTMLElement::BuildMarkup() const {
   std::u16string markup = u"<" + tagName_;
+  auto appendAttribute = [&markup](const std::u16string& name, const std::u16string& value) {
+    markup += u' ';
+    markup += name;
+    markup += u'=';
+    AppendQuotedValue(markup, value);
+  };
   std::u16string inner;
   auto element = node_ ? node_->AsElement() : nullptr;
   if (element) {
@@ -300,28 +306,22 @@ int FFHTMLElement::WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream
     uint32_t count = map.GetCount();
     std::u16string name, value;
     for (uint32_t i = 0; i < count; ++i) {
-      if (!map.GetItem(i, name, value)) continue;
-      markup += u' ';
-      markup += name;
-      markup += u'=';
-      AppendQuotedValue(markup, value);
+      if (map.GetItem(i, name, value)) appendAttribute(name, value);
     }
     inner = element->InnerHTML();
   } else {
-    // After post-processing only the captured attributes remain.
-    for (const auto& [name, value] : attributes_) {
-      markup += u' ';
-      markup += name;
-      markup += u'=';
-      AppendQuotedValue(markup, value);
-    }
+    for (const auto& [name, value] : attributes_) appendAttribute(name, value);
   }
   markup += u'>';
   markup += inner;
   markup += u"</";
   markup += tagName_;
   markup += u'>';
-  xml.WriteTrustedText(stream, markup.c_str());
+  return markup;
+}
+
+int FFHTMLElement::WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  xml.WriteTrustedText(stream, BuildMarkup().c_str());
   return 0;
 }
 

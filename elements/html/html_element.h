@@ -30,6 +30,9 @@ class FFHTMLElement : public FFElement {
   bool IsHidden() const override { return hidden_ != 0; }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   virtual void SetLabel(const std::u16string& label) { label_ = label; }
+  // The element's markup as WriteHTMLToStream writes it: from the live node while it is
+  // held, else from the captured tag and attributes.
+  std::u16string BuildMarkup() const;
 
   platform::Node* GetNode() const { return node_.get(); }
   const std::u16string& GetTagName() const { return tagName_; }

@@ -1,0 +1,248 @@
+#include "snapshot/content_walker.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "elements/element_factory.h"
+#include "elements/element_info.h"
+#include "elements/html/css_codes.h"
+#include "elements/html/document_host.h"
+#include "elements/html/html_element.h"
+#include "elements/html/stacking_context.h"
+#include "elements/html/visibility_info.h"
+#include "snapshot/element_paths.h"
+#include "snapshot/snapshot_generator.h"
+
+namespace tessivane {
+
+namespace {
+
+using PendingResults = std::unordered_map<std::u16string, std::vector<QueryResultInfo*>>;
+
+// The "ELEMENT" query results waiting for this document's elements. They are taken out of
+// the generator when the walk starts: paths are relative to their document, so a frame's
+// document walked in the middle of this one must neither see nor take this document's
+// entries (its own are added by its processing while this walk is paused).
+class PendingElementPaths {
+ public:
+  explicit PendingElementPaths(PendingResults&& results) : results_(std::move(results)) {
+    for (const auto& entry : results_) hashes_.insert(PathHash(entry.first));
+  }
+  bool Empty() const { return results_.empty(); }
+  // Takes out the results waiting for the path, whose hash the caller computed on the way.
+  std::vector<QueryResultInfo*> Take(const std::u16string& path, uint64_t hash) {
+    if (results_.empty() || !hashes_.count(hash)) return {};
+    auto found = results_.find(path);
+    if (found == results_.end()) return {};
+    std::vector<QueryResultInfo*> taken = std::move(found->second);
+    results_.erase(found);
+    return taken;
+  }
+
+ private:
+  PendingResults results_;
+  std::unordered_set<uint64_t> hashes_;  // cheap test before comparing whole paths
+};
+
+// One open element node of the walk. Levels are reused by depth, so their containers keep
+// their storage from one subtree to the next.
+struct Level {
+  platform::Ref<platform::Node> next;  // next child node to visit
+  FFElement* parent = nullptr;         // parent element of the made children
+  FFStackingContext* context = nullptr;
+  size_t pathLength = 0;  // this node's full path is pathBuffer[0, pathLength)
+  uint64_t pathHash = 0;
+  size_t anchor = SIZE_MAX;  // the anchor (ancestor-or-self with an id) of this node, if any
+  bool recordOpen = false;
+  bool pushedAnchor = false;
+  std::unordered_map<std::u16string, uint32_t> ordinals;  // of the children, by local name
+};
+
+// The nearest ancestor-or-self with an id: its step and where its full path ends.
+struct Anchor {
+  std::u16string step;
+  size_t pathEnd;
+};
+
+std::u16string UpperCaseName(std::u16string name) {
+  for (char16_t& c : name) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return name;
+}
+
+class ContentWalker {
+ public:
+  ContentWalker(FFSnapshotGenerator& generator, FFElement& hostElement, FFDocumentHost& host,
+                FFStackingContext& rootContext)
+      : generator_(generator),
+        hostElement_(hostElement),
+        host_(host),
+        rootContext_(rootContext),
+        cache_(host.GetBodyNode(), host.GetRootNode()),
+        pending_(std::move(generator.PendingElementResults())) {
+    generator.PendingElementResults().clear();
+  }
+
+  int Walk(platform::Element& root);
+
+ private:
+  // Creates, records and captures the element for one node; fills child level `level`.
+  int Visit(platform::Element& node, Level& parent, Level& level);
+  Level& Push();
+  void Pop();
+
+  FFSnapshotGenerator& generator_;
+  FFElement& hostElement_;
+  FFDocumentHost& host_;
+  FFStackingContext& rootContext_;
+  FFLayoutCache cache_;
+  PendingElementPaths pending_;
+  std::vector<Level> levels_;
+  size_t depth_ = 0;
+  std::u16string pathBuffer_;  // the full path of the node being visited, step by step
+  std::vector<Anchor> anchors_;
+  FFElement* pointElement_ = nullptr;  // made for the deepest hit-path node met so far
+};
+
+Level& ContentWalker::Push() {
+  if (depth_ == levels_.size()) levels_.emplace_back();
+  Level& level = levels_[depth_++];
+  level.next.reset();
+  level.recordOpen = false;
+  level.pushedAnchor = false;
+  level.ordinals.clear();
+  return level;
+}
+
+void ContentWalker::Pop() {
+  Level& level = levels_[--depth_];
+  if (level.recordOpen) host_.EndHTMLElementRecord();
+  if (level.pushedAnchor) anchors_.pop_back();
+  level.next.reset();
+}
+
+int ContentWalker::Walk(platform::Element& root) {
+  // The document level: its one child is the root element.
+  Level& top = Push();
+  top.parent = &hostElement_;
+  top.context = &rootContext_;
+  top.pathLength = 0;
+  top.pathHash = PathHash(u"");
+  top.anchor = SIZE_MAX;
+  top.next = platform::MakeRef<platform::Node>(&root);
+
+  int result = 0;
+  while (depth_ > 0 && result == 0) {
+    Level& level = levels_[depth_ - 1];
+    if (!level.next) {
+      Pop();
+      continue;
+    }
+    platform::Ref<platform::Node> node = std::move(level.next);
+    if (depth_ > 1) level.next = node->NextSibling();
+    auto element = node->AsElement();
+    if (!element) continue;
+    size_t parentIndex = depth_ - 1;
+    Level& child = Push();
+    result = Visit(*element, levels_[parentIndex], child);
+  }
+  while (depth_ > 0) Pop();
+  if (result == 0 && pointElement_) host_.AddPointResult({pointElement_->GetId()});
+  return result;
+}
+
+int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
+  // Paths: this node's step after the parent's full path.
+  std::u16string localName = LowerCaseName(node.LocalName());
+  uint32_t ordinal = ++parent.ordinals[localName];
+  pathBuffer_.resize(parent.pathLength);
+  AppendPathStep(pathBuffer_, localName, ordinal);
+  level.pathLength = pathBuffer_.size();
+  level.pathHash = ExtendPathHash(
+      parent.pathHash, std::u16string_view(pathBuffer_).substr(parent.pathLength));
+  level.anchor = parent.anchor;
+  std::u16string id = node.Id();
+  if (!id.empty()) {
+    anchors_.push_back(Anchor{IdStep(localName, id), level.pathLength});
+    level.anchor = anchors_.size() - 1;
+    level.pushedAnchor = true;
+  }
+
+  FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
+  info.tagName = UpperCaseName(node.TagName());
+  info.fullElementPath = pathBuffer_;
+  if (level.anchor == SIZE_MAX) {
+    info.elementPath = pathBuffer_;
+  } else {
+    const Anchor& anchor = anchors_[level.anchor];
+    info.elementPath = anchor.step;
+    info.elementPath.append(pathBuffer_, anchor.pathEnd, std::u16string::npos);
+  }
+  ReadComputedStyle(node, info);
+
+  bool onHitPath = generator_.PendingPoints().erase(node.Identity()) > 0;
+  std::vector<QueryResultInfo*> results = pending_.Take(pathBuffer_, level.pathHash);
+  if (onHitPath || !results.empty() || info.position != kPositionStatic ||
+      ClipsContent(info.tagName, info.overflowX, info.overflowY)) {
+    info.forceCapture = 1;
+  }
+
+  FFElement* made = nullptr;
+  if (!generator_.FindElementForNode(node)) {
+    made = FFElementFactory::GetInstance().CreateHTMLElement(info);
+  }
+  host_.WriteHTMLElementRecord(info.tagName, made ? made->GetId() : std::u16string());
+  level.recordOpen = true;
+  level.parent = parent.parent;
+  level.context = parent.context;
+  level.next = nullptr;
+  if (!made) {
+    level.next = node.FirstChild();
+    return 0;
+  }
+
+  parent.parent->AddChild(made);
+  generator_.RegisterElementForNode(node, made);
+  auto* page = dynamic_cast<FFHTMLElement*>(made);
+  if (page) page->SetLayoutCache(&cache_);
+  int result = made->Capture();
+  if (page) page->SetLayoutCache(nullptr);
+  if (result != 0) return result;
+
+  if (onHitPath) pointElement_ = made;
+  for (QueryResultInfo* record : results) {
+    record->kind = 1;
+    record->resultType = QueryResultInfo::ResultType::Element;
+    record->value = page ? page->BuildMarkup() : made->GetId();
+  }
+  level.parent = made;
+  if (page) {
+    if (FFStackingContext* opened = parent.context->AddElement(page)) level.context = opened;
+  }
+  // A frame's capture has walked its own document; its children here are fallback content.
+  FFElementType type = made->GetElementType();
+  if (type != kHTMLFrame && type != kHTMLIFrame) level.next = node.FirstChild();
+  return 0;
+}
+
+}  // namespace
+
+int WalkContentDocument(FFSnapshotGenerator& generator, FFElement& hostElement,
+                        FFDocumentHost& host, platform::Document& document,
+                        FFStackingContext* rootContext) {
+  auto root = document.DocumentElement();
+  if (!root) return 0;
+  if (!rootContext) {
+    auto context = std::make_unique<FFStackingContext>();
+    rootContext = context.get();
+    generator.AddStackingContext(std::move(context));
+  }
+  ContentWalker walker(generator, hostElement, host, *rootContext);
+  return walker.Walk(*root);
+}
+
+}  // namespace tessivane

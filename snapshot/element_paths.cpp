@@ -1,0 +1,68 @@
+#include "snapshot/element_paths.h"
+
+#include "output/text_format.h"
+
+namespace tessivane {
+
+namespace {
+
+constexpr uint64_t kHashSeed = 14695981039346656037ull;
+constexpr uint64_t kHashFactor = 1099511628211ull;
+
+}  // namespace
+
+std::u16string XPathLiteral(std::u16string_view text) {
+  if (text.find(u'\'') == std::u16string_view::npos) {
+    return u"'" + std::u16string(text) + u"'";
+  }
+  if (text.find(u'"') == std::u16string_view::npos) {
+    return u"\"" + std::u16string(text) + u"\"";
+  }
+  // Both quote characters: the apostrophes become separate double-quoted pieces.
+  std::u16string literal = u"concat(";
+  size_t start = 0;
+  while (true) {
+    size_t apostrophe = text.find(u'\'', start);
+    literal += u"'";
+    literal += text.substr(start, apostrophe == std::u16string_view::npos ? std::u16string_view::npos
+                                                                        : apostrophe - start);
+    literal += u"'";
+    if (apostrophe == std::u16string_view::npos) break;
+    literal += u", \"'\", ";
+    start = apostrophe + 1;
+  }
+  literal += u")";
+  return literal;
+}
+
+std::u16string IdStep(std::u16string_view localName, std::u16string_view id) {
+  std::u16string step(localName);
+  step += u"[@id=";
+  step += XPathLiteral(id);
+  step += u"]";
+  return step;
+}
+
+void AppendPathStep(std::u16string& path, std::u16string_view localName, uint32_t ordinal) {
+  if (!path.empty()) path += u'/';
+  path += localName;
+  path += u'[';
+  path += FormatUnsigned(ordinal);
+  path += u']';
+}
+
+std::u16string LowerCaseName(std::u16string name) {
+  for (char16_t& c : name) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return name;
+}
+
+uint64_t ExtendPathHash(uint64_t hash, std::u16string_view appended) {
+  for (char16_t c : appended) hash = (hash ^ c) * kHashFactor;
+  return hash;
+}
+
+uint64_t PathHash(std::u16string_view path) { return ExtendPathHash(kHashSeed, path); }
+
+}  // namespace tessivane

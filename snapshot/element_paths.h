@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessivane {
+
+// Paths of page elements, relative to the element's own document, written so that "//"
+// followed by the path is an XPath that selects the element:
+//
+//   full path:    "html[1]/body[1]/div[2]/a[1]"   lower-case local names, each with its
+//                 1-based position among the element siblings of the same name;
+//   element path: the same steps, but starting afresh at the nearest ancestor-or-self with
+//                 an id, as "div[@id='main']/a[1]".
+//
+// An id is quoted with apostrophes, or with double quotes when it holds an apostrophe; one
+// holding both becomes concat('it', "'", 's "x"').
+
+// The id as an XPath string literal.
+std::u16string XPathLiteral(std::u16string_view text);
+// "name[@id='id']".
+std::u16string IdStep(std::u16string_view localName, std::u16string_view id);
+// Appends "name[ordinal]" to a path, with a "/" before it unless the path is empty.
+void AppendPathStep(std::u16string& path, std::u16string_view localName, uint32_t ordinal);
+// The local name in lower case (ASCII letters only; others are kept).
+std::u16string LowerCaseName(std::u16string name);
+
+// A hash of a path that can be extended step by step: PathHash(a + b) equals
+// ExtendPathHash(PathHash(a), b).
+uint64_t PathHash(std::u16string_view path);
+uint64_t ExtendPathHash(uint64_t hash, std::u16string_view appended);
+
+}  // namespace tessivane
