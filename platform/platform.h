@@ -7,4 +7,5 @@
 #include "platform/ranges.h"
 #include "platform/services.h"
 #include "platform/shell.h"
+#include "platform/window_system.h"
 #include "platform/xul.h"

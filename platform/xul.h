@@ -131,6 +131,8 @@ class TESSIVANE_PLATFORM_API XULPopupElement : public RefCounted {
 class TESSIVANE_PLATFORM_API TreeBoxObject : public RefCounted {
  public:
   virtual int32_t GetFirstVisibleRow() = 0;
+  // The first visible row plus the page length, as the browser answers: one past the last
+  // fully shown row, possibly beyond the last row of the view.
   virtual int32_t GetLastVisibleRow() = 0;
   virtual Ref<TreeView> GetView() = 0;
   virtual Ref<TreeColumns> GetColumns() = 0;
