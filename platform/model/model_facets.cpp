@@ -192,6 +192,21 @@ std::vector<bool> OptionSelectedness(ModelNode& select, const std::vector<NodeIn
   return selected;
 }
 
+const SelectState& SelectStateOf(ModelNode& select) {
+  NodeExtras& extras = select.Extras();
+  if (!extras.select) extras.select = std::make_unique<SelectState>();
+  SelectState& state = *extras.select;
+  const uint64_t generation = select.OwnerModelDocument().Generation();
+  if (state.generation != generation) {
+    state.generation = generation;
+    state.options = SelectOptions(select);
+    state.selected = OptionSelectedness(select, state.options);
+    state.indexOf.clear();
+    for (size_t i = 0; i < state.options.size(); ++i) state.indexOf.emplace(state.options[i], static_cast<int32_t>(i));
+  }
+  return state;
+}
+
 ModelNode* SelectOfOption(ModelNode& option) {
   ModelDocument& document = option.OwnerModelDocument();
   NodeIndex up = option.parent;
@@ -208,9 +223,9 @@ const std::vector<NodeIndex>& ModelNodeList::Nodes() {
   switch (kind_) {
     case Kind::kChildren: return node_->data.children;
     case Kind::kAnonymous: return node_->data.anonymousChildren;
-    case Kind::kOptions: options_ = SelectOptions(*node_); return options_;
+    case Kind::kOptions: break;
   }
-  return options_;
+  return SelectStateOf(*node_).options;
 }
 
 uint32_t ModelNodeList::Length() { return static_cast<uint32_t>(Nodes().size()); }
@@ -375,8 +390,7 @@ int32_t ModelFacets::SelectedIndex() {
     auto it = std::find(items.begin(), items.end(), selected);
     return it == items.end() ? -1 : static_cast<int32_t>(it - items.begin());
   }
-  std::vector<NodeIndex> options = SelectOptions(node);
-  std::vector<bool> selected = OptionSelectedness(node, options);
+  const std::vector<bool>& selected = SelectStateOf(node).selected;
   auto it = std::find(selected.begin(), selected.end(), true);
   return it == selected.end() ? -1 : static_cast<int32_t>(it - selected.begin());
 }
@@ -435,10 +449,9 @@ Ref<NodeList> ModelFacets::Options() {
 bool ModelFacets::Selected() {
   ModelNode* select = SelectOfOption(*node_);
   if (!select) return node_->data.form.selected.value_or(node_->FindAttribute(u"selected") != nullptr);
-  std::vector<NodeIndex> options = SelectOptions(*select);
-  std::vector<bool> selected = OptionSelectedness(*select, options);
-  auto it = std::find(options.begin(), options.end(), node_->Index());
-  return it != options.end() && selected[it - options.begin()];
+  const SelectState& state = SelectStateOf(*select);
+  auto it = state.indexOf.find(node_->Index());
+  return it != state.indexOf.end() && state.selected[it->second];
 }
 
 std::u16string ModelFacets::Text() { return StripAndCollapseWhitespace(node_->TextContent()); }
@@ -446,9 +459,9 @@ std::u16string ModelFacets::Text() { return StripAndCollapseWhitespace(node_->Te
 int32_t ModelFacets::Index() {
   ModelNode* select = SelectOfOption(*node_);
   if (!select) return 0;
-  std::vector<NodeIndex> options = SelectOptions(*select);
-  auto it = std::find(options.begin(), options.end(), node_->Index());
-  return it == options.end() ? 0 : static_cast<int32_t>(it - options.begin());
+  const SelectState& state = SelectStateOf(*select);
+  auto it = state.indexOf.find(node_->Index());
+  return it == state.indexOf.end() ? 0 : it->second;
 }
 
 std::u16string ModelFacets::Href() { return ResolvedAttribute(*node_, u"href"); }

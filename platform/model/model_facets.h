@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/html_elements.h"
@@ -30,7 +31,6 @@ class ModelNodeList final : public Counted<NodeList> {
 
   ModelNode* node_;
   Kind kind_;
-  std::vector<NodeIndex> options_;
 };
 
 class ModelAttr final : public Counted<Attr> {
@@ -212,6 +212,14 @@ class ModelFacets final : public XULElement,
   ModelNode* node_;
 };
 
+// The options of a select list and their selectedness, for one document generation.
+struct SelectState {
+  uint64_t generation = UINT64_MAX;
+  std::vector<NodeIndex> options;
+  std::vector<bool> selected;
+  std::unordered_map<NodeIndex, int32_t> indexOf;  // option node -> position in `options`
+};
+
 // Per-node objects made on first request.
 struct NodeExtras {
   std::unique_ptr<ModelFacets> facets;
@@ -221,6 +229,7 @@ struct NodeExtras {
   std::unique_ptr<ModelAttributeMap> attributes;
   std::unique_ptr<ModelStyle> style;
   std::unique_ptr<ModelBoxObject> box;
+  std::unique_ptr<SelectState> select;
 };
 
 // Helpers shared by the model's sources.
@@ -234,6 +243,8 @@ std::u16string StripAndCollapseWhitespace(std::u16string_view text);
 // children), and their selectedness after the list's rules.
 std::vector<NodeIndex> SelectOptions(ModelNode& select);
 std::vector<bool> OptionSelectedness(ModelNode& select, const std::vector<NodeIndex>& options);
+// Both of the above for a select list, computed once per document generation.
+const SelectState& SelectStateOf(ModelNode& select);
 // The select list of an option (its parent, or the parent of its OPTGROUP), or nullptr.
 ModelNode* SelectOfOption(ModelNode& option);
 

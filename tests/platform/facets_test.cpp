@@ -138,6 +138,7 @@ TEST_F(HtmlControlsTest, SelectListsFollowTheSelectednessRules) {
   EXPECT_EQ(group->Label(), u"Group");
   // A scene's live selection wins.
   browser->Document(1).Node(N(select).data.children[2]).data.form.selected = true;
+  browser->Document(1).Changed();
   EXPECT_EQ(list->SelectedIndex(), 2);
   EXPECT_FALSE(second->Selected());
   // A list box keeps every selected option and needs none.
