@@ -1,5 +1,8 @@
 #include "platform/model/scene_builder.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include <json/writer.h>
 
 namespace tessivane::platform::model {
@@ -14,17 +17,31 @@ Json::Value& Field(Json::Value& object, std::string_view name) {
   return object[std::string(name)];
 }
 
+// Whole numbers are written as integers, as a parsed scene holds them, so that a built scene
+// equals the same scene read from text.
+template <class T>
+Json::Value Number(T value) {
+  if constexpr (std::is_integral_v<T>) {
+    return Json::Value(static_cast<Json::Int64>(value));
+  } else {
+    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15) {
+      return Json::Value(static_cast<Json::Int64>(value));
+    }
+    return Json::Value(value);
+  }
+}
+
 template <class... Numbers>
 Json::Value Array(Numbers... numbers) {
   Json::Value array(Json::arrayValue);
-  (array.append(Json::Value(numbers)), ...);
+  (array.append(Number(numbers)), ...);
   return array;
 }
 
 Json::Value Pair(std::string_view key, uint32_t offset) {
   Json::Value pair(Json::arrayValue);
   pair.append(Str(key));
-  pair.append(Json::Value(offset));
+  pair.append(Number(offset));
   return pair;
 }
 
@@ -34,7 +51,6 @@ Json::Value NewElement(std::string_view tag) {
   return element;
 }
 
-Json::Value Int64(int64_t value) { return Json::Value(static_cast<Json::Int64>(value)); }
 
 }  // namespace
 
@@ -63,7 +79,7 @@ SceneNode SceneNode::LineRect(double x, double y, double width, double height) {
   return *this;
 }
 
-SceneNode SceneNode::Border(double width) { return Set("border", Json::Value(width)); }
+SceneNode SceneNode::Border(double width) { return Set("border", Number(width)); }
 
 SceneNode SceneNode::Border(double top, double right, double bottom, double left) {
   return Set("border", Array(top, right, bottom, left));
@@ -111,7 +127,7 @@ SceneNode SceneNode::AccessibleState(uint32_t state) {
     accessible = Json::Value(Json::objectValue);
     accessible["present"] = present;
   }
-  accessible["state"] = state;
+  accessible["state"] = Number(state);
   return *this;
 }
 
@@ -176,7 +192,7 @@ SceneDocument SceneDocument::ReadyState(std::string_view state) {
 }
 
 SceneDocument SceneDocument::DesignMode(bool on) { return Set("designMode", on ? "on" : "off"); }
-SceneDocument SceneDocument::Busy(uint32_t flags) { return Set("busy", Json::Value(flags)); }
+SceneDocument SceneDocument::Busy(uint32_t flags) { return Set("busy", Number(flags)); }
 
 SceneDocument SceneDocument::ViewportScreen(double x, double y) {
   (*json_)["viewport"]["screen"] = Array(x, y);
@@ -242,7 +258,7 @@ SceneNode SceneDocument::FlatAnonymous(std::string_view tag, std::string_view pa
 // ---- SceneMenu ----
 
 SceneMenu SceneMenu::Handle(int64_t handle) {
-  (*json_)["handle"] = Int64(handle);
+  (*json_)["handle"] = Number(handle);
   return *this;
 }
 
@@ -257,15 +273,15 @@ SceneMenu SceneMenu::Focused(bool focused) {
 }
 
 SceneMenu SceneMenu::OpenPopup(int64_t window) {
-  (*json_)["openPopup"] = Int64(window);
+  (*json_)["openPopup"] = Number(window);
   return *this;
 }
 
 SceneMenu SceneMenu::Item(std::string_view text, uint32_t id, uint32_t state) {
   Json::Value item(Json::objectValue);
   item["text"] = Str(text);
-  item["id"] = id;
-  item["state"] = state;
+  item["id"] = Number(id);
+  item["state"] = Number(state);
   (*json_)["items"].append(std::move(item));
   return *this;
 }
@@ -310,10 +326,10 @@ SceneWindow SceneWindow::Client(int32_t x, int32_t y, int32_t width, int32_t hei
   return Set("client", Array(x, y, width, height));
 }
 
-SceneWindow SceneWindow::Style(uint32_t style) { return Set("style", Json::Value(style)); }
-SceneWindow SceneWindow::ExStyle(uint32_t style) { return Set("exStyle", Json::Value(style)); }
-SceneWindow SceneWindow::Thread(uint32_t thread) { return Set("thread", Json::Value(thread)); }
-SceneWindow SceneWindow::Owner(int64_t owner) { return Set("owner", Int64(owner)); }
+SceneWindow SceneWindow::Style(uint32_t style) { return Set("style", Number(style)); }
+SceneWindow SceneWindow::ExStyle(uint32_t style) { return Set("exStyle", Number(style)); }
+SceneWindow SceneWindow::Thread(uint32_t thread) { return Set("thread", Number(thread)); }
+SceneWindow SceneWindow::Owner(int64_t owner) { return Set("owner", Number(owner)); }
 
 SceneWindow SceneWindow::NormalPosition(int32_t x, int32_t y, int32_t width, int32_t height) {
   (*json_)["placement"]["normal"] = Array(x, y, width, height);
@@ -324,7 +340,7 @@ SceneWindow SceneWindow::TitleBar(int32_t x, int32_t y, int32_t width, int32_t h
                                   uint32_t state) {
   Json::Value& bar = (*json_)["titleBar"];
   bar["rect"] = Array(x, y, width, height);
-  bar["state"] = state;
+  bar["state"] = Number(state);
   return *this;
 }
 
@@ -332,7 +348,7 @@ SceneWindow SceneWindow::TitleBarButton(std::string_view part, int32_t x, int32_
                                         int32_t width, int32_t height, uint32_t state) {
   Json::Value& button = Field((*json_)["titleBar"], part);
   button["rect"] = Array(x, y, width, height);
-  button["state"] = state;
+  button["state"] = Number(state);
   return *this;
 }
 
@@ -359,15 +375,15 @@ SceneMenu SceneWindow::MenuBar() {
 
 SceneWindow SceneWindow::Child(int64_t handle) {
   Json::Value window(Json::objectValue);
-  window["handle"] = Int64(handle);
+  window["handle"] = Number(handle);
   return SceneWindow((*json_)["children"].append(std::move(window)));
 }
 
 // ---- SceneThread ----
 
-SceneThread SceneThread::Process(uint32_t process) { return Set("process", Json::Value(process)); }
-SceneThread SceneThread::Focus(int64_t window) { return Set("focus", Int64(window)); }
-SceneThread SceneThread::Active(int64_t window) { return Set("active", Int64(window)); }
+SceneThread SceneThread::Process(uint32_t process) { return Set("process", Number(process)); }
+SceneThread SceneThread::Focus(int64_t window) { return Set("focus", Number(window)); }
+SceneThread SceneThread::Active(int64_t window) { return Set("active", Number(window)); }
 
 SceneThread SceneThread::Set(std::string_view field, Json::Value value) {
   Field(*json_, field) = std::move(value);
@@ -379,25 +395,25 @@ SceneThread SceneThread::Set(std::string_view field, Json::Value value) {
 SceneBuilder::SceneBuilder() : root_(Json::objectValue) {}
 
 SceneBuilder& SceneBuilder::Process(uint32_t process) {
-  root_["system"]["process"] = process;
+  root_["system"]["process"] = Number(process);
   return *this;
 }
 
 SceneBuilder& SceneBuilder::Foreground(int64_t window) {
-  root_["system"]["foreground"] = Int64(window);
+  root_["system"]["foreground"] = Number(window);
   return *this;
 }
 
 SceneBuilder& SceneBuilder::Metric(std::string_view name, int32_t value) {
-  Field(root_["system"]["metrics"], name) = value;
+  Field(root_["system"]["metrics"], name) = Number(value);
   return *this;
 }
 
 SceneBuilder& SceneBuilder::Os(uint32_t major, uint32_t minor, uint32_t servicePackMajor) {
   Json::Value& os = root_["system"]["os"];
-  os["major"] = major;
-  os["minor"] = minor;
-  os["servicePackMajor"] = servicePackMajor;
+  os["major"] = Number(major);
+  os["minor"] = Number(minor);
+  os["servicePackMajor"] = Number(servicePackMajor);
   return *this;
 }
 
@@ -413,19 +429,19 @@ SceneBuilder& SceneBuilder::FocusDocument(std::string_view documentKey) {
 
 SceneThread SceneBuilder::Thread(uint32_t id) {
   Json::Value thread(Json::objectValue);
-  thread["id"] = id;
+  thread["id"] = Number(id);
   return SceneThread(root_["threads"].append(std::move(thread)));
 }
 
 SceneWindow SceneBuilder::Window(int64_t handle) {
   Json::Value window(Json::objectValue);
-  window["handle"] = Int64(handle);
+  window["handle"] = Number(handle);
   return SceneWindow(root_["windows"].append(std::move(window)));
 }
 
 SceneDocument SceneBuilder::Chrome(int64_t handle) {
   Json::Value chrome(Json::objectValue);
-  chrome["window"] = Int64(handle);
+  chrome["window"] = Number(handle);
   chrome["document"] = Json::Value(Json::objectValue);
   Json::Value& added = root_["chrome"].append(std::move(chrome));
   return SceneDocument(added["document"]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/model/scene_loader_impl.h"
 #include "platform/unicode.h"
@@ -99,6 +100,25 @@ const AttributeData* FindDuplicateName(const std::vector<AttributeData>& attribu
     if (sorted[i]->name == sorted[i - 1]->name) return sorted[i];
   }
   return nullptr;
+}
+
+// The number of nodes written below `top` (itself included), not counting hosted documents:
+// reserving them up front spares the node list its regrowth.
+size_t CountNodes(const Json::Value& top) {
+  size_t count = 0;
+  std::vector<const Json::Value*> stack{&top};
+  while (!stack.empty()) {
+    const Json::Value* node = stack.back();
+    stack.pop_back();
+    ++count;
+    if (!node->isObject()) continue;
+    for (const char* list : {"children", "anonymous"}) {
+      const Json::Value& children = (*node)[list];
+      if (!children.isArray()) continue;
+      for (const Json::Value& child : children) stack.push_back(&child);
+    }
+  }
+  return count;
 }
 
 }  // namespace
@@ -309,24 +329,27 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
     if (!root.isObject() || !root.isMember("tag")) {
       Fail(*rootPath, "the document element must be an element (an object with \"tag\")");
     }
-    document.nodes.emplace_back();
-    document.nodes[0].children.push_back(1);
-    nodeWork_.push_back(NodeItem{&root, rootPath, item.document, 1, inherited, false, false});
+    document.nodes.reserve(1 + CountNodes(root));
+    nodeWork_.push_back(NodeItem{&root, rootPath, item.document, 0, inherited, false, false, false, false});
   } else if (fields.Has(kNodes)) {
     const JsonPath* nodesPath = Keep(fields.PathOf(kNodes));
     const Json::Value& entries = *fields[kNodes];
     ExpectArray(entries, *nodesPath);
     if (entries.empty()) return;
-    auto first = static_cast<NodeIndex>(document.nodes.size());
-    document.nodes.resize(first + entries.size());
-    document.nodes[0].children.push_back(first);
-    for (Json::ArrayIndex i = entries.size(); i-- > 0;) {
-      const JsonPath* entryPath = Keep(nodesPath->Element(i));
-      bool anonymous = entries[i].isObject() && entries[i].isMember("anonymousParent");
-      nodeWork_.push_back(NodeItem{&entries[i], entryPath, item.document, first + i, inherited,
-                                   anonymous, true});
+    size_t count = 1;
+    for (const Json::Value& entry : entries) count += CountNodes(entry);
+    document.nodes.reserve(count);
+    // The first entry is the document element; the others find their parents by key once
+    // every key is known.
+    size_t base = nodeWork_.size();
+    int64_t i = 0;
+    for (const Json::Value& entry : entries) {
+      bool first = i == 0;
+      bool anonymous = entry.isObject() && entry.isMember("anonymousParent");
+      nodeWork_.push_back(NodeItem{&entry, Keep(nodesPath->Element(i++)), item.document,
+                                   first ? 0 : kNone, inherited, false, anonymous, true, first});
     }
-    flatDocuments_.push_back(FlatDocument{item.document, first, entries.size()});
+    std::reverse(nodeWork_.begin() + static_cast<std::ptrdiff_t>(base), nodeWork_.end());
   }
 }
 
@@ -347,34 +370,42 @@ void SceneLoaderImpl::RunNodeWork() {
 }
 
 void SceneLoaderImpl::QueueChildren(const Json::Value& list, const JsonPath& at,
-                                    DocumentIndex document, std::vector<NodeIndex>& into,
+                                    DocumentIndex document, NodeIndex parent, bool anonymous,
                                     Namespace inherited, bool inAnonymous) {
   ExpectArray(list, at);
-  std::vector<NodeData>& nodes = browser_.documents[document].nodes;
-  auto first = static_cast<NodeIndex>(nodes.size());
-  nodes.resize(first + list.size());
-  into.reserve(into.size() + list.size());
-  for (Json::ArrayIndex i = 0; i < list.size(); ++i) into.push_back(first + i);
-  // Pushed last to first, so that they are read first to last.
-  for (Json::ArrayIndex i = list.size(); i-- > 0;) {
-    nodeWork_.push_back(NodeItem{&list[i], Keep(at.Element(i)), document, first + i, inherited,
-                                 inAnonymous, false});
+  // Arrays are walked with iterators: indexing a JSON array is a map lookup. The items are
+  // reversed on the work stack so that they are read first to last.
+  size_t base = nodeWork_.size();
+  int64_t i = 0;
+  for (const Json::Value& child : list) {
+    nodeWork_.push_back(NodeItem{&child, Keep(at.Element(i++)), document, parent, inherited,
+                                 inAnonymous, anonymous, false, false});
   }
+  std::reverse(nodeWork_.begin() + static_cast<std::ptrdiff_t>(base), nodeWork_.end());
 }
 
 void SceneLoaderImpl::ReadNode(const NodeItem& item) {
   const Json::Value& json = *item.json;
   const JsonPath& at = *item.path;
-  NodeData node;
+  // Nodes are numbered in the order they are read: document order, anonymous content after
+  // the explicit children of its element.
+  std::vector<NodeData>& nodes = browser_.documents[item.document].nodes;
+  auto index = static_cast<NodeIndex>(nodes.size());
+  if (item.parent != kNone) {
+    NodeData& parent = nodes[item.parent];
+    (item.anonymous ? parent.anonymousChildren : parent.children).push_back(index);
+  }
+  NodeData& node = nodes.emplace_back();
+  if (item.flatEntry && !(json.isObject() && json.isMember("tag"))) {
+    Fail(at, "entries of a flat \"nodes\" list are elements (objects with \"tag\")");
+  }
   if (json.isString()) {
     node.kind = NodeKind::kText;
     node.text = Text(json, at);
   } else if (!json.isObject()) {
     Fail(at, "expected a node (a string or an object), got " + std::string(DescribeType(json)));
   } else if (json.isMember("tag")) {
-    ReadElement(item, node);
-  } else if (item.flatEntry) {
-    Fail(at, "entries of a flat \"nodes\" list are elements (objects with \"tag\")");
+    ReadElement(item, index, node);
   } else if (json.isMember("text") || json.isMember("comment")) {
     bool text = json.isMember("text");
     auto fields = Collect(json, at, text ? kTextFields : kCommentFields);
@@ -385,15 +416,14 @@ void SceneLoaderImpl::ReadNode(const NodeItem& item) {
     if (fields.Has(kTextKey)) {
       JsonPath keyPath = fields.PathOf(kTextKey);
       RegisterKey(String(*fields[kTextKey], keyPath),
-                  KeyTarget{false, NodeRef{item.document, item.node}, Keep(keyPath)}, keyPath);
+                  KeyTarget{false, NodeRef{item.document, index}, Keep(keyPath)}, keyPath);
     }
   } else {
     Fail(at, "a node needs \"tag\" (an element), \"text\" or \"comment\"");
   }
-  browser_.documents[item.document].nodes[item.node] = std::move(node);
 }
 
-void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeData& node) {
+void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeData& node) {
   const JsonPath& at = *item.path;
   auto fields = Collect(*item.json, at, kElementFields);
   node.kind = NodeKind::kElement;
@@ -407,7 +437,7 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeData& node) {
   if (fields.Has(kKey)) {
     JsonPath keyPath = fields.PathOf(kKey);
     RegisterKey(String(*fields[kKey], keyPath),
-                KeyTarget{false, NodeRef{item.document, item.node}, Keep(keyPath)}, keyPath);
+                KeyTarget{false, NodeRef{item.document, index}, Keep(keyPath)}, keyPath);
   }
 
   if (fields.Has(kNs)) {
@@ -446,9 +476,9 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeData& node) {
         node.attributes.push_back({Utf8ToUtf16(name), ScalarText(*it, path)});
       }
     } else if (attrs.isArray()) {
-      for (Json::ArrayIndex i = 0; i < attrs.size(); ++i) {
-        JsonPath path = attrsPath.Element(i);
-        const Json::Value& pair = attrs[i];
+      int64_t i = 0;
+      for (const Json::Value& pair : attrs) {
+        JsonPath path = attrsPath.Element(i++);
         if (!pair.isArray() || pair.size() != 2) {
           Fail(path, "expected [name, value], got " + std::string(DescribeType(pair)));
         }
@@ -622,37 +652,38 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeData& node) {
         Fail(fields.PathOf(field), "only entries of a flat \"nodes\" list name their parent");
       }
     }
-  } else {
-    NodeIndex first = browser_.documents[item.document].nodes[0].children.front();
-    if (item.node == first && (hasParent || hasAnonymousParent)) {
+  } else if (item.firstEntry) {
+    if (hasParent || hasAnonymousParent) {
       Fail(fields.PathOf(hasParent ? kParent : kAnonymousParent),
            "the first entry of \"nodes\" is the document element and has no parent");
     }
-    if (item.node != first && hasParent == hasAnonymousParent) {
+  } else {
+    if (hasParent == hasAnonymousParent) {
       Fail(at, hasParent ? "an entry has \"parent\" or \"anonymousParent\", not both"
                          : "every entry after the first needs \"parent\" or \"anonymousParent\"");
     }
-    if (item.node != first) {
-      size_t field = hasParent ? kParent : kAnonymousParent;
-      const JsonPath* path = Keep(fields.PathOf(field));
-      flatLinks_.push_back(
-          FlatLink{item.document, item.node, String(*fields[field], *path), !hasParent, path});
-    }
+    size_t field = hasParent ? kParent : kAnonymousParent;
+    const JsonPath* path = Keep(fields.PathOf(field));
+    flatLinks_.push_back(FlatLink{item.document, index, String(*fields[field], *path), !hasParent, path});
   }
 
   // Children are queued last so that they are read before the anonymous content.
   if (fields.Has(kAnonymous)) {
-    QueueChildren(*fields[kAnonymous], *Keep(fields.PathOf(kAnonymous)), item.document,
-                  node.anonymousChildren, node.ns, true);
+    node.anonymousChildren.reserve(fields[kAnonymous]->size());
+    QueueChildren(*fields[kAnonymous], *Keep(fields.PathOf(kAnonymous)), item.document, index,
+                  true, node.ns, true);
   }
   if (fields.Has(kChildren)) {
-    QueueChildren(*fields[kChildren], *Keep(fields.PathOf(kChildren)), item.document,
-                  node.children, node.ns, item.inAnonymous);
+    node.children.reserve(fields[kChildren]->size());
+    QueueChildren(*fields[kChildren], *Keep(fields.PathOf(kChildren)), item.document, index,
+                  false, node.ns, item.inAnonymous);
   }
   if (fields.Has(kContentDocument)) {
-    // Read after this node is stored: the document's viewport defaults to the host's box.
-    node.docShell = AddDocument(*fields[kContentDocument], *Keep(fields.PathOf(kContentDocument)),
-                                DocumentOrigin{NodeRef{item.document, item.node}, SIZE_MAX});
+    // Adding a document may move the documents (not their nodes); `node` is not used after.
+    // The hosted document is read later and its viewport defaults to this node's box.
+    DocShellIndex shell = AddDocument(*fields[kContentDocument], *Keep(fields.PathOf(kContentDocument)),
+                                      DocumentOrigin{NodeRef{item.document, index}, SIZE_MAX});
+    browser_.documents[item.document].nodes[index].docShell = shell;
   }
 }
 
@@ -662,9 +693,10 @@ TreeData SceneLoaderImpl::ReadTree(const Json::Value& value, const JsonPath& at)
   if (fields.Has(kColumns)) {
     JsonPath columnsPath = fields.PathOf(kColumns);
     ExpectArray(*fields[kColumns], columnsPath);
-    for (Json::ArrayIndex i = 0; i < fields[kColumns]->size(); ++i) {
-      JsonPath columnPath = columnsPath.Element(i);
-      auto column = Collect((*fields[kColumns])[i], columnPath, kColumnFields);
+    int64_t i = 0;
+    for (const Json::Value& columnJson : *fields[kColumns]) {
+      JsonPath columnPath = columnsPath.Element(i++);
+      auto column = Collect(columnJson, columnPath, kColumnFields);
       TreeColumnData data;
       if (column.Has(kColumnId)) {
         JsonPath path = column.PathOf(kColumnId);
@@ -688,16 +720,18 @@ TreeData SceneLoaderImpl::ReadTree(const Json::Value& value, const JsonPath& at)
   if (fields.Has(kRows)) {
     JsonPath rowsPath = fields.PathOf(kRows);
     ExpectArray(*fields[kRows], rowsPath);
-    for (Json::ArrayIndex i = 0; i < fields[kRows]->size(); ++i) {
-      JsonPath rowPath = rowsPath.Element(i);
-      auto row = Collect((*fields[kRows])[i], rowPath, kRowFields);
+    int64_t i = 0;
+    for (const Json::Value& rowJson : *fields[kRows]) {
+      JsonPath rowPath = rowsPath.Element(i++);
+      auto row = Collect(rowJson, rowPath, kRowFields);
       TreeRowData data;
       if (row.Has(kCells)) {
         JsonPath cellsPath = row.PathOf(kCells);
         ExpectArray(*row[kCells], cellsPath);
-        for (Json::ArrayIndex c = 0; c < row[kCells]->size(); ++c) {
-          JsonPath cellPath = cellsPath.Element(c);
-          data.cells.push_back(Text((*row[kCells])[c], cellPath));
+        int64_t c = 0;
+        for (const Json::Value& cell : *row[kCells]) {
+          JsonPath cellPath = cellsPath.Element(c++);
+          data.cells.push_back(Text(cell, cellPath));
         }
       }
       if (row.Has(kLevel)) {
@@ -765,11 +799,22 @@ void SceneLoaderImpl::AttachFlatEntries() {
     }
     (link.anonymous ? parentNode.anonymousChildren : parentNode.children).push_back(link.node);
   }
-  for (const FlatDocument& flat : flatDocuments_) CheckFlatCycles(flat);
+  // Each document's entries are checked together, with one parent table per document.
+  std::vector<size_t> order(flatLinks_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return flatLinks_[a].document < flatLinks_[b].document;
+  });
+  for (size_t begin = 0; begin < order.size();) {
+    size_t end = begin;
+    while (end < order.size() && flatLinks_[order[end]].document == flatLinks_[order[begin]].document) ++end;
+    CheckFlatCycles(std::span(order).subspan(begin, end - begin));
+    begin = end;
+  }
 }
 
-void SceneLoaderImpl::CheckFlatCycles(const FlatDocument& flat) {
-  const std::vector<NodeData>& nodes = browser_.documents[flat.document].nodes;
+void SceneLoaderImpl::CheckFlatCycles(std::span<const size_t> links) {
+  const std::vector<NodeData>& nodes = browser_.documents[flatLinks_[links.front()].document].nodes;
   std::vector<NodeIndex> parent(nodes.size(), kNone);
   for (NodeIndex n = 0; n < nodes.size(); ++n) {
     for (NodeIndex child : nodes[n].children) parent[child] = n;
@@ -779,22 +824,18 @@ void SceneLoaderImpl::CheckFlatCycles(const FlatDocument& flat) {
   std::vector<uint8_t> state(nodes.size(), 0);  // 0 unknown, 1 on this climb, 2 reaches the top
   state[0] = 2;
   std::vector<NodeIndex> climb;
-  for (NodeIndex entry = flat.first; entry < flat.first + flat.count; ++entry) {
+  for (size_t link : links) {
     climb.clear();
-    NodeIndex n = entry;
+    NodeIndex n = flatLinks_[link].node;
     while (n != kNone && state[n] == 0) {
       state[n] = 1;
       climb.push_back(n);
       n = parent[n];
     }
     if (n == kNone || state[n] == 1) {
-      for (const FlatLink& link : flatLinks_) {
-        if (link.document == flat.document && link.node == entry) {
-          Fail(*link.path, "the parent \"" + std::string(link.parentKey) +
-                               "\" makes the entry its own ancestor (a cycle)");
-        }
-      }
-      Fail(rootPath_, "a flat node list has a cycle");
+      const FlatLink& looped = flatLinks_[link];
+      Fail(*looped.path, "the parent \"" + std::string(looped.parentKey) +
+                             "\" makes the entry its own ancestor (a cycle)");
     }
     for (NodeIndex visited : climb) state[visited] = 2;
   }

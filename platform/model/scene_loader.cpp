@@ -220,10 +220,16 @@ void SceneLoaderImpl::ReadWindows(const Json::Value& value, const JsonPath& at) 
     const JsonPath* path;
     size_t parent;
   };
+  // Arrays are walked with iterators (indexing one is a map lookup), then reversed on the
+  // work stack so that they are read first to last.
   std::vector<Pending> work;
-  for (Json::ArrayIndex i = value.size(); i-- > 0;) {
-    work.push_back({&value[i], Keep(at.Element(i)), SIZE_MAX});
-  }
+  auto queue = [&](const Json::Value& list, const JsonPath& listPath, size_t parent) {
+    size_t base = work.size();
+    int64_t i = 0;
+    for (const Json::Value& window : list) work.push_back({&window, Keep(listPath.Element(i++)), parent});
+    std::reverse(work.begin() + static_cast<std::ptrdiff_t>(base), work.end());
+  };
+  queue(value, at, SIZE_MAX);
   while (!work.empty()) {
     Pending item = work.back();
     work.pop_back();
@@ -232,10 +238,7 @@ void SceneLoaderImpl::ReadWindows(const Json::Value& value, const JsonPath& at) 
     if (children.isNull()) continue;
     const JsonPath* childrenPath = Keep(item.path->Member("children"));
     ExpectArray(children, *childrenPath);
-    size_t self = windows_.size() - 1;
-    for (Json::ArrayIndex i = children.size(); i-- > 0;) {
-      work.push_back({&children[i], Keep(childrenPath->Element(i)), self});
-    }
+    queue(children, *childrenPath, windows_.size() - 1);
   }
 }
 
@@ -446,9 +449,10 @@ size_t SceneLoaderImpl::ReadMenu(const Json::Value& value, const JsonPath& at, b
     const JsonPath* itemsPath = Keep(fields.PathOf(kMenuItems));
     const Json::Value& items = *fields[kMenuItems];
     ExpectArray(items, *itemsPath);
-    for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
-      const JsonPath* itemPath = Keep(itemsPath->Element(i));
-      auto itemFields = Collect(items[i], *itemPath, kItemFields);
+    int64_t i = 0;
+    for (const Json::Value& itemJson : items) {
+      const JsonPath* itemPath = Keep(itemsPath->Element(i++));
+      auto itemFields = Collect(itemJson, *itemPath, kItemFields);
       NativeMenuItem menuItem;
       if (itemFields.Has(kItemId)) {
         JsonPath path = itemFields.PathOf(kItemId);

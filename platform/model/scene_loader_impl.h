@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -83,10 +84,12 @@ class SceneLoaderImpl : public SceneReader {
     const Json::Value* json;
     const JsonPath* path;
     DocumentIndex document;
-    NodeIndex node;
+    NodeIndex parent;     // kNone for flat entries, whose parent is attached later
     Namespace inherited;  // the namespace an element takes without prefix or "ns"
     bool inAnonymous;     // inside anonymous content (an unprefixed "children" is XBL)
+    bool anonymous;       // anonymous content of the parent rather than a child
     bool flatEntry;       // an entry of a flat "nodes" list
+    bool firstEntry;      // the first entry of a flat list: the document element
   };
   struct DocumentItem {
     const Json::Value* json;
@@ -95,12 +98,7 @@ class SceneLoaderImpl : public SceneReader {
     DocShellIndex shell;
     DocumentOrigin origin;
   };
-  // A document written with a flat "nodes" list: its entries are nodes[first, first + count).
-  struct FlatDocument {
-    DocumentIndex document;
-    NodeIndex first;
-    size_t count;
-  };
+
   // A flat entry's parent, attached once every key is known.
   struct FlatLink {
     DocumentIndex document;
@@ -129,17 +127,18 @@ class SceneLoaderImpl : public SceneReader {
   DocShellIndex AddDocument(const Json::Value& value, const JsonPath& at, DocumentOrigin origin);
   void ReadDocument(const DocumentItem& item);
   void ReadNode(const NodeItem& item);
-  void ReadElement(const NodeItem& item, NodeData& node);
+  void ReadElement(const NodeItem& item, NodeIndex index, NodeData& node);
   TreeData ReadTree(const Json::Value& value, const JsonPath& at);
-  // Appends placeholders for `list`'s nodes under `parent` and queues them.
+  // Queues `list`'s nodes as children (or anonymous content) of `parent`.
   void QueueChildren(const Json::Value& list, const JsonPath& at, DocumentIndex document,
-                     std::vector<NodeIndex>& into, Namespace inherited, bool inAnonymous);
+                     NodeIndex parent, bool anonymous, Namespace inherited, bool inAnonymous);
   void RunNodeWork();
   void RegisterKey(std::string_view key, KeyTarget target, const JsonPath& at);
   const KeyTarget* FindKey(std::string_view key) const;
   NodeRef NodeForKey(std::string_view key, const JsonPath& at) const;
   void AttachFlatEntries();
-  void CheckFlatCycles(const FlatDocument& flat);
+  // `links`: positions in flatLinks_ of one document's entries.
+  void CheckFlatCycles(std::span<const size_t> links);
   void ResolveSelections();
   void ReadFocus(const Json::Value& value, const JsonPath& at);
   ViewportData DefaultViewport(const DocumentOrigin& origin) const;
@@ -166,7 +165,6 @@ class SceneLoaderImpl : public SceneReader {
   std::vector<NodeItem> nodeWork_;
   std::vector<DocumentItem> documentWork_;
   std::vector<FlatLink> flatLinks_;
-  std::vector<FlatDocument> flatDocuments_;
   // Per document: the chrome window it is the document of, or SIZE_MAX.
   std::vector<size_t> chromeWindowOfDocument_;
   std::vector<SelectionLink> selectionLinks_;

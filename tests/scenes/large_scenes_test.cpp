@@ -1,0 +1,105 @@
+// Loading stays linear and off the C++ stack: very wide and very deep documents load.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "platform/model/scene_builder.h"
+#include "platform/model/scene_loader.h"
+
+namespace tessivane::testing {
+namespace {
+
+using namespace platform::model;
+
+constexpr int kElements = 100000;
+
+// Timings mean something only in an optimised build without sanitizers.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+constexpr bool kTimed = true;
+#else
+constexpr bool kTimed = false;
+#endif
+
+// Processor time of the process: other jobs on a busy machine do not count against the load.
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::string Prefix() {
+  return R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {"root": {"tag": "window",
+    "children": [{"tag": "browser", "box": [0, 0, 800, 600], "contentDocument": {"key": "page", )";
+}
+
+TEST(LargeScenes, AHundredThousandElementsLoadInWellUnderASecond) {
+  std::string text = Prefix() + R"("root": {"tag": "html", "children": [{"tag": "body", "children": [)";
+  for (int i = 0; i < kElements; ++i) {
+    if (i > 0) text += ',';
+    text += R"({"tag": "div", "box": [8, )" + std::to_string(i * 20) + R"(, 784, 20], "children": ["row )" +
+            std::to_string(i) + "\"]}";
+  }
+  text += "]}]}}}]}}}]}";
+
+  double start = ProcessorSeconds();
+  Scene scene = LoadSceneText(text, "wide");
+  double seconds = ProcessorSeconds() - start;
+  std::cout << "100,000 elements loaded in " << seconds << " s\n";
+
+  const DocumentData& page = scene.browser.documents[scene.DocumentByKey("page")];
+  // The document node, html, body, and an element with its text per row.
+  EXPECT_EQ(page.nodes.size(), 3u + 2u * kElements);
+  const NodeData& last = page.nodes.back();
+  EXPECT_EQ(last.text, u"row " + std::u16string(u"99999"));
+  if (kTimed) {
+    EXPECT_LT(seconds, 1.0);
+  }
+}
+
+TEST(LargeScenes, AHundredThousandLevelsDeepLoadFromTheFlatList) {
+  std::string text = Prefix() + R"("nodes": [{"tag": "html", "key": "n0"})";
+  for (int i = 1; i < kElements; ++i) {
+    text += R"(, {"tag": "div", "key": "n)" + std::to_string(i) + R"(", "parent": "n)" + std::to_string(i - 1) + "\"}";
+  }
+  text += "]}}]}}}]}";
+
+  double start = ProcessorSeconds();
+  Scene scene = LoadSceneText(text, "deep");
+  double seconds = ProcessorSeconds() - start;
+  std::cout << "100,000 levels loaded in " << seconds << " s\n";
+
+  const DocumentData& page = scene.browser.documents[scene.DocumentByKey("page")];
+  int depth = 0;
+  for (NodeIndex n = page.nodes[0].children.at(0);; n = page.nodes[n].children.at(0)) {
+    ++depth;
+    if (page.nodes[n].children.empty()) {
+      EXPECT_EQ(n, scene.NodeByKey("n99999").node);
+      break;
+    }
+  }
+  EXPECT_EQ(depth, kElements);
+  if (kTimed) {
+    EXPECT_LT(seconds, 1.0);
+  }
+}
+
+TEST(LargeScenes, TheBuilderWritesDeepDocumentsFlat) {
+  SceneBuilder builder;
+  builder.Window(4100);
+  SceneDocument document = builder.Chrome(4100);
+  document.FlatRoot("window").Key("k0");
+  for (int i = 1; i < kElements; ++i) {
+    document.Flat("box", "k" + std::to_string(i - 1)).Key("k" + std::to_string(i));
+  }
+  Scene scene = builder.Build();
+  NodeRef deepest = scene.NodeByKey("k99999");
+  EXPECT_TRUE(scene.browser.documents[deepest.document].nodes[deepest.node].children.empty());
+  NodeRef parent = scene.NodeByKey("k99998");
+  EXPECT_EQ(scene.browser.documents[parent.document].nodes[parent.node].children,
+            (std::vector<NodeIndex>{deepest.node}));
+}
+
+}  // namespace
+}  // namespace tessivane::testing
