@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 
 namespace tessivane {
@@ -21,6 +23,8 @@ class FFElementFactory {
 
   // The element for a chrome node, or null when the node gets none. The caller owns it.
   // window is handed to top-level window elements only.
+  // False when no chrome rule names the tag, so a walker need not prepare the node.
+  static bool MayCreateXULElement(const std::u16string& tag);
   FFElement* CreateXULElement(FFXULElementInfo& info, const platform::Ref<platform::XULWindow>& window);
   // The element for a page node, or null when the node gets none. The caller owns it. The
   // factory may set the record's hidden flag.

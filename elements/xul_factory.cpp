@@ -118,6 +118,13 @@ bool TagMatches(const XULRule& rule, const std::u16string& tag) {
 
 }  // namespace
 
+bool FFElementFactory::MayCreateXULElement(const std::u16string& tag) {
+  for (const XULRule& rule : kXULRules) {
+    if (rule.make && TagMatches(rule, tag)) return true;
+  }
+  return false;
+}
+
 FFElement* FFElementFactory::CreateXULElement(FFXULElementInfo& info,
                                               const platform::Ref<platform::XULWindow>& window) {
   XULContext context{info, window, maxItemCount_};

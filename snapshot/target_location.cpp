@@ -149,7 +149,7 @@ class ChromeWalker {
     frame.descent = descent;
     frame.dialogRoot = false;
 
-    if (!generator_.FindElementForNode(*node)) {
+    if (FFElementFactory::MayCreateXULElement(tag) && !generator_.FindElementForNode(*node)) {
       FFXULElementInfo info(&generator_, node);
       info.elementPath = paths_.ElementPath();
       info.fullElementPath = paths_.FullPath();

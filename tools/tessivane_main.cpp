@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/unicode.h"
 #include "tools/host_libraries.h"
 #include "tools/host_options.h"
+#include "tools/host_scene.h"
 
 using namespace tessivane;
 using namespace tessivane::host;
@@ -150,9 +152,16 @@ int main(int argc, char** argv) {
   }
   HostOptions& options = *parsed;
   if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
+  // The scene stays installed as the browser until the run is over.
+  std::unique_ptr<HostScene> scene;
   if (options.scene) {
-    std::cerr << "tessivane: this build has no scene backend\n";
-    return 2;
+    try {
+      scene = std::make_unique<HostScene>(*options.scene);
+    } catch (const std::exception& failure) {
+      std::cerr << "tessivane: " << failure.what() << "\n";
+      return 1;
+    }
+    if (!options.window) options.window = scene->DefaultWindow();
   }
 
   Run run;

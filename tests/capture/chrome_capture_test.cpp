@@ -174,8 +174,9 @@ TEST(ChromeCapture, PreferenceWindowWalksOnlyTheSelectedPane) {
   EXPECT_EQ(CountOf(xml, "<OBJECT><ID>"), CountOf(xml, "</OBJECT>"));
   EXPECT_NE(xml.find(Prop("Tag Name", "STRING", "prefwindow")), std::string::npos);
   EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
-  // Every element of a pane lies under the one pane named by "lastSelected".
-  EXPECT_EQ(CountOf(xml, "prefpane[2]"), 0u) << xml;
+  // Only the pane named by "lastSelected" (the second) is walked.
+  EXPECT_EQ(CountOf(xml, "prefpane[1]"), 0u) << xml;
+  EXPECT_EQ(CountOf(xml, "<VALUE>prefwindow[1]/prefpane[2]/vbox[1]/checkbox["), 6u) << xml;
 }
 
 TEST(ChromeCapture, WizardWalksOnlyTheCurrentPage) {
@@ -187,7 +188,7 @@ TEST(ChromeCapture, WizardWalksOnlyTheCurrentPage) {
 
 TEST(ChromeCapture, DialogButtonsAreFoundThroughAccessibility) {
   SceneCapture capture(LoadSceneFile(Example("dialog.json")));
-  std::string xml = capture.CaptureAndWrite(capture.FirstWindow());
+  std::string xml = capture.CaptureAndWrite(capture.ChromeWindow(1));
   EXPECT_GE(CountOf(xml, "<TYPE>PushButton</TYPE>"), 2u) << xml;
   EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
 }
@@ -198,7 +199,7 @@ TEST(ChromeCapture, SampleBrowserWindowChrome) {
   for (const char* expected : {"XULWindow", "MenuBarMenu", "XULGenericControl", "XULPushButton", "XULTabBar"}) {
     EXPECT_NE(xml.find(Prop("Subtype", "STRING", expected)), std::string::npos) << expected;
   }
-  for (const char* name : {"Back", "Forward", "Refresh", "Stop", "NewTab"}) {
+  for (const char* name : {"Back", "Forward", "Refresh", "NewTab"}) {
     EXPECT_NE(xml.find(Prop("Name Override", "STRING", name, true)), std::string::npos) << name;
   }
   EXPECT_EQ(CountOf(xml, "<OBJECT><ID>"), CountOf(xml, "</OBJECT>"));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Fennix.h"
 #include "platform/model/model_browser.h"
@@ -18,12 +19,18 @@
 namespace tessivane::testing {
 
 class SceneCapture {
+  static std::vector<intptr_t> ChromeWindowHandles(const platform::model::Scene& scene) {
+    std::vector<intptr_t> handles;
+    for (const auto& window : scene.browser.windows) {
+      handles.push_back(reinterpret_cast<intptr_t>(window.nativeHandle));
+    }
+    return handles;
+  }
+
  public:
   explicit SceneCapture(platform::model::Scene scene)
       : scene_(std::move(scene)),
-        firstWindow_(scene_.browser.windows.empty()
-                         ? 0
-                         : reinterpret_cast<intptr_t>(scene_.browser.windows.front().nativeHandle)),
+        windows_(ChromeWindowHandles(scene_)),
         browser_(std::make_unique<platform::model::ModelBrowser>(std::move(scene_.browser))),
         backend_(*browser_, scene_.windowSystem.get()) {
     EXPECT_EQ(CaptureInit(u"/opt/host"), 0);
@@ -39,8 +46,9 @@ class SceneCapture {
 
   FennixConfiguration* Configuration() const { return configuration_; }
   platform::model::ModelBrowser& Browser() { return *browser_; }
-  // The native window of the scene's first chrome window.
-  intptr_t FirstWindow() const { return firstWindow_; }
+  // The native windows of the scene's chrome windows, in the mediator's order.
+  intptr_t FirstWindow() const { return windows_.empty() ? 0 : windows_.front(); }
+  intptr_t ChromeWindow(size_t index) const { return index < windows_.size() ? windows_[index] : 0; }
 
   // Captures the window; returns the module's result.
   int Capture(intptr_t window) {
@@ -71,7 +79,7 @@ class SceneCapture {
 
  private:
   platform::model::Scene scene_;
-  intptr_t firstWindow_;
+  std::vector<intptr_t> windows_;
   std::unique_ptr<platform::model::ModelBrowser> browser_;
   platform::model::ScopedBackend backend_;
   FennixConfiguration* configuration_ = nullptr;

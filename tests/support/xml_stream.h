@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZorXMLUtil.h"
-#include "output/text_format.h"
+#include "platform/unicode.h"
 
 namespace tessivane::testing {
 
@@ -29,7 +29,7 @@ class TestStream {
     EXPECT_EQ(CopyStreamToBuffer(stream_, buffer.data(), static_cast<int>(buffer.size() * 2), &count), 0);
     return std::u16string(buffer.data(), static_cast<size_t>(count));
   }
-  std::string Utf8() const { return ToUtf8(Text()); }
+  std::string Utf8() const { return platform::Utf16ToUtf8(Text()); }
 
  private:
   ZorXMLStream* stream_ = nullptr;

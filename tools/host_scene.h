@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tessivane::host {
+
+// A browser scene installed as the backend for as long as the object lives.
+class HostScene {
+ public:
+  // Throws std::exception with a message naming the file and the problem.
+  explicit HostScene(const std::string& path);
+  ~HostScene();
+
+  // The native window of the first visible browser window, or 0 when there is none.
+  intptr_t DefaultWindow() const { return defaultWindow_; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  intptr_t defaultWindow_ = 0;
+};
+
+}  // namespace tessivane::host
