@@ -53,18 +53,15 @@ struct Level {
   platform::Ref<platform::Node> next;  // next child node to visit
   FFElement* parent = nullptr;         // parent element of the made children
   FFStackingContext* context = nullptr;
-  size_t pathLength = 0;  // this node's full path is pathBuffer[0, pathLength)
+  size_t pathLength = 0;  // this node's full path is fullPath_[0, pathLength)
   uint64_t pathHash = 0;
-  size_t anchor = SIZE_MAX;  // the anchor (ancestor-or-self with an id) of this node, if any
+  size_t elementPathLength = 0;  // and its element path elementPath_[0, elementPathLength)
   bool recordOpen = false;
-  bool pushedAnchor = false;
+  // A node with an id starts the element path afresh; what it replaced comes back when
+  // the node is left.
+  bool anchored = false;
+  std::u16string replacedElementPath;
   std::unordered_map<std::u16string, uint32_t> ordinals;  // of the children, by local name
-};
-
-// The nearest ancestor-or-self with an id: its step and where its full path ends.
-struct Anchor {
-  std::u16string step;
-  size_t pathEnd;
 };
 
 std::u16string UpperCaseName(std::u16string name) {
@@ -103,8 +100,10 @@ class ContentWalker {
   PendingElementPaths pending_;
   std::vector<Level> levels_;
   size_t depth_ = 0;
-  std::u16string pathBuffer_;  // the full path of the node being visited, step by step
-  std::vector<Anchor> anchors_;
+  // The paths of the node being visited, kept step by step so that no node costs more than
+  // its own step; moved into the record and back, so only made elements copy them.
+  std::u16string fullPath_;
+  std::u16string elementPath_;
   FFElement* pointElement_ = nullptr;  // made for the deepest hit-path node met so far
 };
 
@@ -113,7 +112,7 @@ Level& ContentWalker::Push() {
   Level& level = levels_[depth_++];
   level.next.reset();
   level.recordOpen = false;
-  level.pushedAnchor = false;
+  level.anchored = false;
   level.ordinals.clear();
   return level;
 }
@@ -121,7 +120,7 @@ Level& ContentWalker::Push() {
 void ContentWalker::Pop() {
   Level& level = levels_[--depth_];
   if (level.recordOpen) host_.EndHTMLElementRecord();
-  if (level.pushedAnchor) anchors_.pop_back();
+  if (level.anchored) elementPath_ = std::move(level.replacedElementPath);
   level.next.reset();
 }
 
@@ -132,7 +131,7 @@ int ContentWalker::Walk(platform::Element& root) {
   top.context = &rootContext_;
   top.pathLength = 0;
   top.pathHash = PathHash(u"");
-  top.anchor = SIZE_MAX;
+  top.elementPathLength = 0;
   top.next = platform::MakeRef<platform::Node>(&root);
 
   int result = 0;
@@ -156,36 +155,31 @@ int ContentWalker::Walk(platform::Element& root) {
 }
 
 int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
-  // Paths: this node's step after the parent's full path.
+  // Paths: this node's step after the parent's paths.
   std::u16string localName = LowerCaseName(node.LocalName());
   uint32_t ordinal = ++parent.ordinals[localName];
-  pathBuffer_.resize(parent.pathLength);
-  AppendPathStep(pathBuffer_, localName, ordinal);
-  level.pathLength = pathBuffer_.size();
-  level.pathHash = ExtendPathHash(
-      parent.pathHash, std::u16string_view(pathBuffer_).substr(parent.pathLength));
-  level.anchor = parent.anchor;
+  fullPath_.resize(parent.pathLength);
+  AppendPathStep(fullPath_, localName, ordinal);
+  level.pathLength = fullPath_.size();
+  level.pathHash =
+      ExtendPathHash(parent.pathHash, std::u16string_view(fullPath_).substr(parent.pathLength));
   std::u16string id = node.Id();
-  if (!id.empty()) {
-    anchors_.push_back(Anchor{IdStep(localName, id), level.pathLength});
-    level.anchor = anchors_.size() - 1;
-    level.pushedAnchor = true;
+  if (id.empty()) {
+    elementPath_.resize(parent.elementPathLength);
+    AppendPathStep(elementPath_, localName, ordinal);
+  } else {
+    level.anchored = true;
+    level.replacedElementPath = std::move(elementPath_);
+    elementPath_ = IdStep(localName, id);
   }
+  level.elementPathLength = elementPath_.size();
 
   FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
-  info.fullElementPath = pathBuffer_;
-  if (level.anchor == SIZE_MAX) {
-    info.elementPath = pathBuffer_;
-  } else {
-    const Anchor& anchor = anchors_[level.anchor];
-    info.elementPath = anchor.step;
-    info.elementPath.append(pathBuffer_, anchor.pathEnd, std::u16string::npos);
-  }
   ReadComputedStyle(node, info);
 
   bool onHitPath = generator_.PendingPoints().erase(node.Identity()) > 0;
-  std::vector<QueryResultInfo*> results = pending_.Take(pathBuffer_, level.pathHash);
+  std::vector<QueryResultInfo*> results = pending_.Take(fullPath_, level.pathHash);
   if (onHitPath || !results.empty() || info.position != kPositionStatic ||
       ClipsContent(info.tagName, info.overflowX, info.overflowY)) {
     info.forceCapture = 1;
@@ -193,7 +187,11 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
 
   FFElement* made = nullptr;
   if (!generator_.FindElementForNode(node)) {
+    info.fullElementPath = std::move(fullPath_);
+    info.elementPath = std::move(elementPath_);
     made = FFElementFactory::GetInstance().CreateHTMLElement(info);
+    fullPath_ = std::move(info.fullElementPath);
+    elementPath_ = std::move(info.elementPath);
   }
   host_.WriteHTMLElementRecord(info.tagName, made ? made->GetId() : std::u16string());
   level.recordOpen = true;
