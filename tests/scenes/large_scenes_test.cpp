@@ -85,6 +85,28 @@ TEST(LargeScenes, AHundredThousandLevelsDeepLoadFromTheFlatList) {
   }
 }
 
+// Nested elements whose deepest one adds `tail`; the JSON depth is 2 * levels + 2 + the
+// depth of `tail`.
+std::string NestedScene(int levels, const std::string& tail) {
+  std::string text = R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {"root": )";
+  for (int i = 1; i < levels; ++i) text += R"({"tag": "box", "children": [)";
+  text += R"({"tag": "box", "key": "deepest", )" + tail + "}";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text + "}}]}";
+}
+
+TEST(LargeScenes, NestingUpToTheLimitLoadsAndOneLevelMoreIsRefused) {
+  ASSERT_EQ(kSceneMaxJsonDepth, 512);
+  Scene scene = LoadSceneText(NestedScene(254, R"("box": [0, 0, 1, 1])"), "512 levels");
+  EXPECT_TRUE(scene.NodeDataByKey("deepest").box.has_value());
+  try {
+    LoadSceneText(NestedScene(254, R"("attrs": [["a", "b"]])"), "513 levels");
+    FAIL() << "loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("JSON nested deeper than 512 levels"), std::string::npos) << e.what();
+  }
+}
+
 TEST(LargeScenes, TheBuilderWritesDeepDocumentsFlat) {
   SceneBuilder builder;
   builder.Window(4100);
