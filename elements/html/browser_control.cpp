@@ -9,6 +9,7 @@
 #include "output/property_writers.h"
 #include "output/text_format.h"
 #include "platform/window_system.h"
+#include "snapshot/content_walker.h"
 #include "snapshot/hit_path.h"
 #include "snapshot/queries.h"
 #include "snapshot/snapshot_generator.h"
@@ -136,8 +137,18 @@ std::u16string ElementMarkup(platform::Element& element) {
       if (!attribute) continue;
       markup += u' ';
       markup += attribute->Name();
-      markup += u'=';
-      markup += attribute->Value();
+      markup += u"=\"";
+      // Quoted, so that a value cannot end the attribute or start markup of its own.
+      for (char16_t c : attribute->Value()) {
+        switch (c) {
+          case u'&': markup += u"&amp;"; break;
+          case u'"': markup += u"&quot;"; break;
+          case u'<': markup += u"&lt;"; break;
+          case u'>': markup += u"&gt;"; break;
+          default: markup += c;
+        }
+      }
+      markup += u'"';
     }
   }
   markup += u'>';
@@ -334,10 +345,7 @@ int FFHTMLBrowserControl::ProcessDocument(platform::Document& document, FFElemen
   FFStackingContext* rootContext = context.get();
   generator->AddStackingContext(std::move(context));
 
-  auto root = document.DocumentElement();
-  if (!root) return 0;
-  (void)rootContext;
-  return 0;
+  return WalkContentDocument(*generator, hostElement, *this, document, rootContext);
 }
 
 void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand&) {

@@ -123,9 +123,9 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   platform::HWND nativeWindow_ = nullptr;
 };
 
-// The markup of one element as the host receives it: "<" tag, " name=value" for every
-// attribute in the element's order (no quotes, no escaping), ">", the inner HTML,
-// "</" tag ">".
+// The markup of one element as the host receives it: "<" tag, " name=\"value\"" for every
+// attribute in the element's order (the value quoted with "&", "\"", "<" and ">" as
+// references), ">", the inner HTML, "</" tag ">".
 std::u16string ElementMarkup(platform::Element& element);
 
 // The integer that a command value or attribute starts with, as C's atoi reads it (leading
