@@ -13,7 +13,8 @@
 // The handle classes (SceneNode, SceneDocument, SceneWindow, SceneMenu, SceneThread) point
 // into the builder's JSON: they are cheap to copy and stay valid while the builder lives.
 // Setters answer the same handle; Add... answers the new part. Fields without a setter go
-// through Set() as JSON.
+// through Set() as JSON. Deep documents go through SceneDocument::Flat: JSON values nested
+// thousands of levels deep cannot even be destroyed without exhausting the stack.
 
 #include <cstdint>
 #include <string>
