@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/rect.h"
 #include "siblings/xml_util_wrapper.h"
@@ -35,6 +36,29 @@ struct MenuItemInfo {
   int submenuOpen = 0;
 
   void Write(const XMLUtilWrapper& xml, XMLStream stream) const;
+};
+
+// A native menu with its entries, as the window system reports it.
+struct MenuInfo {
+  struct MDIButton {
+    int present = 0;
+    int enabled = 0;
+    Rect rect;
+  };
+
+  int32_t kind = 0;
+  Rect itemRect;
+  Rect barRect;
+  int visible = 0;
+  int focused = 0;  // the bar's focused state; its lowest bit is reported
+  int submenuOpen = 0;
+  MDIButton minimize, restore, close;
+  std::vector<MenuItemInfo> items;
+
+  // Every focused entry records the open submenu's control id.
+  void SetSubmenuControlId(const std::u16string& id);
+  void WriteProperties(const XMLUtilWrapper& xml, XMLStream stream) const;
+  void WriteItems(const XMLUtilWrapper& xml, XMLStream stream) const;
 };
 
 }  // namespace tessivane

@@ -1,6 +1,7 @@
 #include "elements/xul/menus.h"
 
 #include "output/property_writers.h"
+#include "platform/window_system.h"
 #include "output/text_format.h"
 
 namespace tessivane {
@@ -107,6 +108,76 @@ int FFXULMenu::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stre
 
 int FFXULMenu::WriteItemRecordsToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   for (const MenuItemInfo& item : items_) item.Write(xml, stream);
+  return 0;
+}
+
+std::u16string FFSystemMenu::GetSubType() const {
+  return std::u16string(MenuKindText(menu_.kind)) + FFElement::GetSubType();
+}
+
+int FFSystemMenu::CaptureProperties() {
+  id_ = ownerControlId_ + u":SystemMenu";
+  menu_ = MenuInfo{};
+  menu_.kind = kMenuSystem;
+  const platform::Services* services = platform::GetServices();
+  if (!services || !services->windowSystem) return 0;
+  platform::WindowSystem& windows = *services->windowSystem;
+  using namespace platform;
+
+  RECT windowRect;
+  windows.GetWindowRect(owner_, &windowRect);
+  MENUBARINFO bar;
+  bar.cbSize = MENUBARINFO::kWin32Size;
+  if (!windows.GetMenuBarInfo(owner_, OBJID_SYSMENU, 0, &bar)) return 0;
+  menu_.barRect = bar.rcBar;
+  menu_.itemRect = bar.rcBar;
+  menu_.focused = bar.fBarFocused ? 1 : 0;
+  int count = windows.GetMenuItemCount(bar.hMenu);
+  for (int position = 0; position < count; ++position) {
+    MenuItemInfo item;
+    item.id = id_ + u":" + FormatInt(position);
+    MENUBARINFO itemBar;
+    itemBar.cbSize = MENUBARINFO::kWin32Size;
+    if (windows.GetMenuBarInfo(owner_, OBJID_SYSMENU, position + 1, &itemBar)) {
+      item.rect = itemBar.rcBar;
+      item.focused = itemBar.fFocused ? 1 : 0;
+    }
+    MENUITEMINFOW info;
+    info.cbSize = MENUITEMINFOW::kWin32Size;
+    info.fMask = MIIM_STATE | MIIM_SUBMENU | MIIM_FTYPE;
+    if (windows.GetMenuItemInfoW(bar.hMenu, static_cast<UINT>(position), true, &info)) {
+      item.kind = (info.fType & MFT_SEPARATOR) ? kMenuItemSeparator
+                  : info.hSubMenu                ? kMenuItemSubmenu
+                                                 : kMenuItemCommand;
+    }
+    int length = windows.GetMenuStringW(bar.hMenu, static_cast<UINT>(position), nullptr, 0, MF_BYPOSITION);
+    if (length > 0) {
+      std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+      int copied = windows.GetMenuStringW(bar.hMenu, static_cast<UINT>(position), text.data(),
+                                          length + 1, MF_BYPOSITION);
+      text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+      item.text = std::move(text);
+    }
+    UINT state = windows.GetMenuState(bar.hMenu, static_cast<UINT>(position), MF_BYPOSITION);
+    bool known = state != static_cast<UINT>(-1);
+    item.enabled = known && (state & (MF_GRAYED | MF_DISABLED)) ? 0 : 1;
+    item.checked = known && (state & MF_CHECKED) ? 1 : 0;
+    item.visible = 1;
+    menu_.items.push_back(std::move(item));
+  }
+  menu_.visible = WindowSystem::IsRectEmpty(&menu_.barRect) ? 0 : 1;
+  return 0;
+}
+
+int FFSystemMenu::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  int result = FFElement::WritePropertiesToStream(xml, stream);
+  if (result != 0) return result;
+  menu_.WriteProperties(xml, stream);
+  return 0;
+}
+
+int FFSystemMenu::WriteItemRecordsToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  menu_.WriteItems(xml, stream);
   return 0;
 }
 

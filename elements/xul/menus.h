@@ -49,18 +49,27 @@ class FFXULMenuList : public FFXULElement {
 // by the factory.
 class FFSystemMenu : public FFElement {
  public:
-  FFSystemMenu(FFSnapshotGenerator* generator, std::u16string ownerControlId)
-      : FFElement(generator), id_(std::move(ownerControlId) + u":SystemMenu") {}
+  FFSystemMenu(FFSnapshotGenerator* generator, platform::HWND owner, std::u16string ownerControlId)
+      : FFElement(generator), owner_(owner), ownerControlId_(std::move(ownerControlId)) {}
 
   bool IsVisible() const override { return true; }
   const std::u16string& GetId() const override { return id_; }
   FFElementType GetElementType() const override { return kSystemMenu; }
+  std::u16string GetSubType() const override;
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
-  int CaptureProperties() override { return 0; }
+  int CaptureProperties() override;
   bool IsHidden() const override { return false; }
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  int WriteItemRecordsToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+  MenuInfo& GetMenuInfo() { return menu_; }
+  const MenuInfo& GetMenuInfo() const { return menu_; }
 
  private:
+  platform::HWND owner_;
+  std::u16string ownerControlId_;
   std::u16string id_;
+  MenuInfo menu_;
 };
 
 }  // namespace tessivane
