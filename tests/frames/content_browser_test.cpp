@@ -136,6 +136,17 @@ TEST(ContentBrowser, FocusFollowsTheKeyboardAndTheActiveWindow) {
   }
 }
 
+TEST(ContentBrowser, PointOfInterestNamesTheElementUnderIt) {
+  BrowserScene scene;
+  scene.SimplePage();
+  ContentBrowserCapture run(scene);
+  // Inside the link, which lies at (108, 280) to (148, 300) on screen.
+  ASSERT_EQ(SetPointOfInterest(run.capture.Configuration(), 120, 290), 0);
+  std::string xml = MaskIdentities(run.CaptureBrowser());
+  EXPECT_NE(xml.find("<POINTRESULTS><POINTRESULT>4100:HTML:A:#</POINTRESULT></POINTRESULTS>"), std::string::npos)
+      << xml;
+}
+
 TEST(ContentBrowser, NavigateLoadsTheLocationAndRestartsTheCapture) {
   BrowserScene scene;
   scene.SimplePage();
