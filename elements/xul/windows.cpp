@@ -1,25 +1,182 @@
 #include "elements/xul/windows.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "elements/xul/buttons.h"
+#include "elements/xul/menus.h"
+#include "output/property_writers.h"
+#include "platform/window_system.h"
 
 #include "module/error_codes.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
 
+namespace {
+
+platform::WindowSystem* Windows() {
+  const platform::Services* services = platform::GetServices();
+  return services ? services->windowSystem : nullptr;
+}
+
+bool EndsWith(const std::u16string& text, std::u16string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool Intersect(const Rect& a, const Rect& b) {
+  return !IsRectEmpty(a) && !IsRectEmpty(b) && std::max(a.left, b.left) < std::min(a.right, b.right) &&
+         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// The frame values every window-like element writes after its title bar.
+void WriteFrameProperties(const XMLUtilWrapper& xml, XMLStream stream, int maximized, int restored,
+                          int minimized, int canResize, int32_t borderWidth, int32_t borderHeight) {
+  WriteBoolProperty(xml, stream, u"Window Is Maximized", 0, maximized);
+  WriteBoolProperty(xml, stream, u"Window Is Restored", 0, restored);
+  WriteBoolProperty(xml, stream, u"Window Is Minimized", 0, minimized);
+  WriteBoolProperty(xml, stream, u"Can Resize", 0, canResize);
+  WriteIntProperty(xml, stream, u"Border Width", 0, borderWidth);
+  WriteIntProperty(xml, stream, u"Border Height", 0, borderHeight);
+}
+
+}  // namespace
+
+std::u16string FFXULWindow::GetSubType() const {
+  return isBrowserFrame_ ? u"BrowserFrame" : u"XULWindow";
+}
+
+int FFXULWindow::CaptureProperties() {
+  int result = FFXULElement::CaptureProperties();
+  if (result != 0) return result;
+  std::u16string title, id;
+  if (ReadAttribute(u"title", title) && ReadAttribute(u"id", id) && id == u"main-window" &&
+      EndsWith(title, u"Mozilla Firefox")) {
+    isBrowserFrame_ = 1;
+  }
+  auto base = chromeWindow_ ? chromeWindow_->AsBaseWindow() : nullptr;
+  auto widget = base ? base->GetMainWidget() : nullptr;
+  platform::HWND handle = widget ? widget->GetNativeData(platform::native_data::kWidget) : nullptr;
+  platform::WindowSystem* windows = Windows();
+  if (!handle || !windows) return 0;
+
+  nativeTitleBar_.CaptureTitleBar(*windows, handle);
+  drawnTitleBar_ = nativeTitleBar_;
+  if (platform::Node* node = GetNode()) {
+    auto document = node->OwnerDocument();
+    auto drawn = document ? document->GetElementById(u"titlebar-content") : nullptr;
+    if (drawn) ComputeScreenRect(*drawn, drawnTitleBar_.rect);
+  }
+
+  platform::WINDOWPLACEMENT placement;
+  placement.length = platform::WINDOWPLACEMENT::kWin32Size;
+  if (windows->GetWindowPlacement(handle, &placement)) {
+    maximized_ = placement.showCmd == platform::SW_SHOWMAXIMIZED ? 1 : 0;
+    restored_ = placement.showCmd == platform::SW_SHOWNORMAL ? 1 : 0;
+    minimized_ = placement.showCmd == platform::SW_SHOWMINIMIZED ? 1 : 0;
+  }
+  platform::WINDOWINFO info;
+  info.cbSize = platform::WINDOWINFO::kWin32Size;
+  if (windows->GetWindowInfo(handle, &info)) {
+    canResize_ = (info.dwStyle & platform::WS_THICKFRAME) ? 1 : 0;
+    borderWidth_ = static_cast<int32_t>(info.cxWindowBorders);
+    borderHeight_ = static_cast<int32_t>(info.cyWindowBorders);
+  }
+  platform::RECT windowRect, clientRect;
+  if (windows->GetWindowRect(handle, &windowRect)) screenRect_ = windowRect;
+  if (windows->GetClientRect(handle, &clientRect)) {
+    platform::POINT topLeft{clientRect.left, clientRect.top};
+    platform::POINT bottomRight{clientRect.right, clientRect.bottom};
+    windows->ClientToScreen(handle, &topLeft);
+    windows->ClientToScreen(handle, &bottomRight);
+    screenClientRect_ = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  }
+  visible_ = windows->IsWindowVisible(handle) && !IsRectEmpty(screenRect_) ? 1 : 0;
+  int length = windows->GetWindowTextLengthW(handle);
+  if (length > 0) {
+    std::u16string text(static_cast<size_t>(std::min(length, 1024)) + 1, u'\0');
+    int copied = windows->GetWindowTextW(handle, text.data(), static_cast<int>(text.size()));
+    if (copied > 0) text_.assign(text.data(), static_cast<size_t>(copied));
+  }
+
+  platform::MENUBARINFO menuBar;
+  menuBar.cbSize = platform::MENUBARINFO::kWin32Size;
+  if (windows->GetMenuBarInfo(handle, platform::OBJID_SYSMENU, 0, &menuBar) &&
+      !platform::WindowSystem::IsRectEmpty(&menuBar.rcBar)) {
+    auto menu = std::make_unique<FFSystemMenu>(GetGenerator(), handle, controlId_);
+    if (menu->Capture() == 0) {
+      systemMenu_ = menu.get();
+      AddChild(menu.release());
+    }
+  }
+  return 0;
+}
+
+void FFXULWindow::PostProcessElement() {
+  std::vector<FFElement*> appMenus;
+  for (FFElement* child : GetChildren()) child->CollectElementsOfType(kXULButtonAppMenu, appMenus);
+  if (appMenus.empty() || !appMenus.front()->IsVisible()) return;
+  useDrawnTitleBar_ = 1;
+  auto* button = dynamic_cast<FFXULElement*>(appMenus.front());
+  if (!systemMenu_ || !button) return;
+  const MenuInfo& menu = systemMenu_->GetMenuInfo();
+  const Rect& menuRect = menu.kind == kMenuContext ? menu.itemRect : menu.barRect;
+  if (Intersect(button->GetScreenRect(), menuRect)) {
+    // The drawn application button covers the system menu's button.
+    RemoveChild(systemMenu_);
+    delete systemMenu_;
+    systemMenu_ = nullptr;
+  }
+}
+
 void FFXULWindow::ReleaseNode() {
   FFXULElement::ReleaseNode();
   chromeWindow_.reset();
 }
 
-int FFXULWindow::SetSubMenuControlId(const std::u16string&) { return systemMenu_ ? 1 : 0; }
+int FFXULWindow::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  int result = FFXULElement::WritePropertiesToStream(xml, stream);
+  if (result != 0) return result;
+  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  (useDrawnTitleBar_ ? drawnTitleBar_ : nativeTitleBar_).WriteTitleBarProperties(xml, stream);
+  WriteFrameProperties(xml, stream, maximized_, restored_, minimized_, canResize_, borderWidth_,
+                       borderHeight_);
+  if (isBrowserFrame_) WriteStringProperty(xml, stream, u"Name Override", 1, u"Browser");
+  return 0;
+}
+
+int FFXULWindow::SetSubMenuControlId(const std::u16string& submenuControlId) {
+  if (!systemMenu_) return 0;
+  systemMenu_->GetMenuInfo().SetSubmenuControlId(submenuControlId);
+  return 1;
+}
+
+int FFXULTabModalPrompt::CaptureProperties() {
+  int result = FFXULElement::CaptureProperties();
+  if (result != 0) return result;
+  platform::Node* node = GetNode();
+  if (!node) return 0;
+  // The title sits at a fixed place in the prompt's anonymous content.
+  auto box = FirstAnonymousChildWithTag(*node, u"hbox");
+  auto main = box ? FirstChildWithClass(*box, u"mainContainer") : nullptr;
+  auto top = main ? FirstChildWithClass(*main, u"topContainer") : nullptr;
+  auto rows = top ? FirstChildWithTag(*top, u"rows") : nullptr;
+  auto column = rows ? FirstChildWithTag(*rows, u"vbox") : nullptr;
+  auto title = column ? FirstChildWithClass(*column, u"info.title") : nullptr;
+  if (title) text_ = ChromeText(*title);
+  return 0;
+}
+
+int FFXULTabModalPrompt::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  int result = FFXULElement::WritePropertiesToStream(xml, stream);
+  if (result != 0) return result;
+  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  titleBar_.WriteTitleBarProperties(xml, stream);
+  WriteFrameProperties(xml, stream, 0, 1, 0, 0, 0, 0);
+  return 0;
+}
 
 namespace {
-
-// Navigation failures: the location was refused, or there was nothing to load it in or
-// no location at all.
-constexpr int kNavigationUnknown = -336;  // ERROR_CCMD_NAVIGATION_UNKNOWN
-constexpr int kNavigationNull = -337;     // ERROR_CCMD_NAVIGATION_NULL
 
 // A document a content browser may show: loaded (its shell idle) and an HTML document or
 // the browser's new-tab page.
@@ -89,14 +246,14 @@ int FFXULBrowser::PerformControlCommands() {
 }
 
 int FFXULBrowser::Navigate(const std::u16string& location) {
-  if (location.empty()) return kNavigationNull;
+  if (location.empty()) return ERROR_CCMD_NAVIGATION_NULL;
   platform::Ref<platform::DocShell> shell;
   if (const auto& document = GetDocument()) {
     if (auto view = document->DefaultView()) shell = view->GetDocShell();
   }
   if (!shell && node_) shell = BrowserDocShell(*node_);
-  if (!shell) return kNavigationNull;
-  return shell->LoadURI(location) ? 0 : kNavigationUnknown;
+  if (!shell) return ERROR_CCMD_NAVIGATION_NULL;
+  return shell->LoadURI(location) ? 0 : ERROR_CCMD_NAVIGATION_UNKNOWN;
 }
 
 platform::Ref<platform::Element> FFXULBrowser::SelectedNotificationBox(platform::Element& tabBox) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "chrome/title_bar_info.h"
 #include "elements/html/browser_control.h"
 #include "elements/xul/xul_element.h"
 
@@ -9,14 +10,19 @@ namespace tessivane {
 
 class FFSystemMenu;
 
-// A top-level chrome window: "window", "prefwindow", "dialog" or "wizard".
+// A top-level chrome window: "window", "prefwindow", "dialog" or "wizard", with the
+// native window's title bar, placement, frame and system menu.
 class FFXULWindow : public FFXULElement {
  public:
   FFXULWindow(const FFXULElementInfo& info, platform::Ref<platform::XULWindow> chromeWindow)
       : FFXULElement(info), chromeWindow_(std::move(chromeWindow)) {}
 
   FFElementType GetElementType() const override { return kXULWindow; }
+  std::u16string GetSubType() const override;
+  int CaptureProperties() override;
+  void PostProcessElement() override;
   void ReleaseNode() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   // The window has a system menu element to report an open submenu on.
   virtual bool HasMenuBar() const { return systemMenu_ != nullptr; }
   // Marks the open submenu; 1 when the window took the id, else 0.
@@ -24,15 +30,29 @@ class FFXULWindow : public FFXULElement {
 
  protected:
   platform::Ref<platform::XULWindow> chromeWindow_;
+  std::u16string text_;
+  TitleBarInfo nativeTitleBar_;
+  TitleBarInfo drawnTitleBar_;  // the native one with the chrome's drawn title-bar rectangle
+  int maximized_ = 0, restored_ = 0, minimized_ = 0;
+  int canResize_ = 0;
+  int32_t borderWidth_ = 0, borderHeight_ = 0;
+  int isBrowserFrame_ = 0;
   FFSystemMenu* systemMenu_ = nullptr;  // one of the children when present
+  int useDrawnTitleBar_ = 0;
 };
 
-// A prompt shown inside a tab ("tabmodalprompt").
+// A prompt shown inside a tab ("tabmodalprompt"): a window without a native frame.
 class FFXULTabModalPrompt : public FFXULElement {
  public:
   using FFXULElement::FFXULElement;
   FFElementType GetElementType() const override { return kXULWindow; }
   std::u16string GetSubType() const override { return u"XULWindow"; }
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  std::u16string text_;
+  TitleBarInfo titleBar_;  // never filled: its defaults are written
 };
 
 // The tab browser or a content browser, host of the web page: the chrome element and the

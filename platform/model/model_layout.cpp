@@ -59,7 +59,22 @@ bool IsPositioned(ModelNode& node) {
   return position && *position != u"static";
 }
 
-bool IsInline(ModelNode& node) { return node.ComputedStyleValue(u"display") == u"inline"; }
+// Replaced elements keep their own box, borders and client area even when they are inline.
+bool IsReplaced(ModelNode& node) {
+  if (node.data.ns != Namespace::kHTML) return false;
+  static constexpr std::u16string_view kReplaced[] = {u"img", u"iframe", u"embed", u"object", u"video",
+                                                     u"audio", u"canvas", u"applet"};
+  std::u16string tag = AsciiLower(node.LocalNameView());
+  for (std::u16string_view replaced : kReplaced) {
+    if (tag == replaced) return true;
+  }
+  return false;
+}
+
+// A non-replaced inline box: it has no client area of its own.
+bool IsInline(ModelNode& node) {
+  return node.ComputedStyleValue(u"display") == u"inline" && !IsReplaced(node);
+}
 
 // The offset parent's index, or kNone.
 NodeIndex OffsetParentIndex(ModelNode& node) {

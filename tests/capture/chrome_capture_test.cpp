@@ -42,11 +42,25 @@ TEST(ChromeCapture, WindowWithOneButtonIsWrittenExactly) {
   std::string xml = MaskIdentities(capture.CaptureAndWrite(kWindow));
   std::string window =
       "<OBJECT><ID>4100:XUL:window:#</ID><TYPE>Window</TYPE><HIDDEN>FALSE</HIDDEN><PROPERTIES>" +
-      Prop("Subtype", "STRING", "XULWindow") + kEmptyCommands + Prop("Visible", "BOOL", "TRUE") +
-      RectProp("Screen Relative Rectangle", 108, 130, 892, 692) + Prop("Tag Name", "STRING", "window") +
+      Prop("Subtype", "STRING", "BrowserFrame") + kEmptyCommands + Prop("Visible", "BOOL", "TRUE") +
+      RectProp("Screen Relative Rectangle", 100, 100, 900, 700) +
+      RectProp("Screen Relative Client Rectangle", 108, 130, 892, 692) + Prop("Tag Name", "STRING", "window") +
       Prop("Tag Id", "STRING", "main-window") +
       Prop("XUL Element Path", "STRING", "//window[@id=&apos;main-window&apos;]/") +
-      Prop("XUL Full Element Path", "STRING", "window[1]/") + "</PROPERTIES><CHILDREN>";
+      Prop("XUL Full Element Path", "STRING", "window[1]/") + Prop("Text", "STRING", "Mozilla Firefox") +
+      // The title bar the window system derives for a sizable window without a system menu.
+      Prop("Title Bar Visible", "BOOL", "TRUE") + RectProp("Title Bar Rectangle", 144, 108, 892, 130) +
+      Prop("Title Bar Has Minimize Button", "BOOL", "TRUE") + Prop("Title Bar Minimize Button Enabled", "BOOL", "TRUE") +
+      RectProp("Title Bar Minimize Button Rectangle", 784, 108, 820, 130) +
+      Prop("Title Bar Has Maximize Button", "BOOL", "TRUE") + Prop("Title Bar Maximize Button Enabled", "BOOL", "TRUE") +
+      RectProp("Title Bar Maximize Button Rectangle", 820, 108, 856, 130) +
+      Prop("Title Bar Has Help Button", "BOOL", "FALSE") + Prop("Title Bar Has Close Button", "BOOL", "TRUE") +
+      Prop("Title Bar Close Button Enabled", "BOOL", "TRUE") +
+      RectProp("Title Bar Close Button Rectangle", 856, 108, 892, 130) +
+      Prop("Window Is Maximized", "BOOL", "FALSE") + Prop("Window Is Restored", "BOOL", "TRUE") +
+      Prop("Window Is Minimized", "BOOL", "FALSE") + Prop("Can Resize", "BOOL", "TRUE") +
+      Prop("Border Width", "INT", "8") + Prop("Border Height", "INT", "8") +
+      Prop("Name Override", "STRING", "Browser", true) + "</PROPERTIES><CHILDREN>";
   std::string button =
       "<OBJECT><ID>4100:XUL:toolbarbutton:#</ID><TYPE>PushButton</TYPE><HIDDEN>FALSE</HIDDEN><PROPERTIES>" +
       Prop("Subtype", "STRING", "XULPushButton") + kEmptyCommands + Prop("Visible", "BOOL", "TRUE") +
@@ -196,7 +210,7 @@ TEST(ChromeCapture, DialogButtonsAreFoundThroughAccessibility) {
 TEST(ChromeCapture, SampleBrowserWindowChrome) {
   SceneCapture capture(LoadSceneFile(Example("browser.json")));
   std::string xml = capture.CaptureAndWrite(capture.FirstWindow());
-  for (const char* expected : {"XULWindow", "MenuBarMenu", "XULGenericControl", "XULPushButton", "XULTabBar"}) {
+  for (const char* expected : {"BrowserFrame", "SystemMenu", "MenuBarMenu", "XULGenericControl", "XULPushButton", "XULTabBar"}) {
     EXPECT_NE(xml.find(Prop("Subtype", "STRING", expected)), std::string::npos) << expected;
   }
   for (const char* name : {"Back", "Forward", "Refresh", "NewTab"}) {
