@@ -140,6 +140,16 @@ void FFElement::InsertChild(FFElement* child, size_t position) {
   child->parent_ = this;
 }
 
+void FFElement::InsertChildAfter(FFElement* child, FFElement* after) {
+  if (!child || child == after) return;
+  if (child->parent_) child->parent_->RemoveChild(child);
+  auto at = children_.begin();
+  if (after && after->linked_ && after->parent_ == this) at = std::next(after->positionInParent_);
+  child->positionInParent_ = children_.insert(at, child);
+  child->linked_ = true;
+  child->parent_ = this;
+}
+
 void FFElement::RemoveChild(FFElement* child) {
   if (!child || !child->linked_ || child->parent_ != this) return;
   children_.erase(child->positionInParent_);

@@ -58,6 +58,9 @@ class FFElement {
   void AddChild(FFElement* child);
   // Inserts child at position (clamped to the end) of the child list.
   void InsertChild(FFElement* child, size_t position);
+  // Inserts child right after `after` (one of this element's children), or first when
+  // `after` is null; constant time.
+  void InsertChildAfter(FFElement* child, FFElement* after);
   // Unlinks child from the list; neither deletes it nor clears its parent.
   void RemoveChild(FFElement* child);
   FFElement* FindElementById(const std::u16string& id);

@@ -19,7 +19,6 @@ namespace {
 
 // The scroll command could not be carried out (the node is no element). Internal only:
 // the element is then captured normally.
-constexpr int kScrollIntoViewUnknown = -335;  // ERROR_CCMD_SCROLLINTOVIEW_UNKNOWN
 
 constexpr std::u16string_view kScrollIntoViewCommand = u"ScrollIntoViewSimple";
 
@@ -236,7 +235,7 @@ void FFHTMLElement::ReleaseNode() { node_.reset(); }
 
 int FFHTMLElement::ScrollNodeIntoView() {
   auto element = node_ ? node_->AsElement() : nullptr;
-  if (!element) return kScrollIntoViewUnknown;
+  if (!element) return ERROR_CCMD_SCROLLINTOVIEW_UNKNOWN;
   element->ScrollIntoView(false);
   return 0;
 }

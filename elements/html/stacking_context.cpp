@@ -78,12 +78,15 @@ void RegroupByStackingContexts(std::vector<std::unique_ptr<FFStackingContext>>& 
     negative.clear();
     other.clear();
     context->CollectByZOrder(negative, other);
-    // Positions at the front of each new parent's child list, counted per parent.
-    std::unordered_map<FFElement*, size_t> frontPositions;
+    // The front of each new parent's child list fills in order: each element moved there
+    // goes right after the one moved before it.
+    std::unordered_map<FFElement*, FFElement*> lastMovedToFront;
     for (FFHTMLElement* element : negative) {
       FFElement* newParent = element->GetNewParent();
       if (!newParent) continue;
-      newParent->InsertChild(element, frontPositions[newParent]++);
+      FFElement*& previous = lastMovedToFront[newParent];
+      newParent->InsertChildAfter(element, previous);
+      previous = element;
     }
     for (FFHTMLElement* element : other) {
       if (FFElement* newParent = element->GetNewParent()) newParent->AddChild(element);
