@@ -218,6 +218,14 @@ TEST(ChromeCapture, SampleBrowserWindowChrome) {
   }
   EXPECT_EQ(CountOf(xml, "<OBJECT><ID>"), CountOf(xml, "</OBJECT>"));
   EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
+  // The selected tab's page is captured whole under the content browser, with its form,
+  // table, links, image and inline frame, and its document block.
+  for (const char* type : {"<TYPE>HTMLLink</TYPE>", "<TYPE>EditBox</TYPE>", "<TYPE>CheckButton</TYPE>",
+                           "<TYPE>RadioButton</TYPE>", "<TYPE>ComboBox</TYPE>", "<TYPE>HTMLTable</TYPE>",
+                           "<TYPE>PushButton</TYPE>", "<HTMLDOCUMENT><HTMLELEMENT>"}) {
+    EXPECT_NE(xml.find(type), std::string::npos) << type;
+  }
+  EXPECT_EQ(CountOf(xml, "<TYPE>Window</TYPE>"), 3u);  // the window, the content browser, the inline frame
 }
 
 TEST(ChromeCapture, DeepChromeDoesNotExhaustTheStack) {
