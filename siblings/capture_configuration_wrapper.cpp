@@ -13,22 +13,13 @@ namespace {
 constexpr const char* kLibraryName = "libFennix.so";
 constexpr int kErrorTextSize = 500;
 
-template <typename F>
-void Bind(const LoadedModule& module, const char* name, F& slot) {
-  void* address = module.Resolve(name);
-  if (!address) {
-    std::u16string text(name, name + std::char_traits<char>::length(name));
-    throw CaptureException(ERROR_CAPTURECONFIGURATION_FUNCTIONNOTFOUND, std::move(text));
-  }
-  slot = reinterpret_cast<F>(address);
-}
-
 }  // namespace
 
 CaptureConfigurationWrapper::CaptureConfigurationWrapper() {
   LoadedModule module = LoadedModule::FindByName(kLibraryName);
   if (!module) throw CaptureException(ERROR_CAPTURECONFIGURATION_GETMODULEHANDLEFAILURE, u"");
-#define TESSIVANE_BIND(name) Bind(module, #name, fn_.name)
+#define TESSIVANE_BIND(name) \
+  BindFunction(module, #name, fn_.name, ERROR_CAPTURECONFIGURATION_FUNCTIONNOTFOUND)
   TESSIVANE_BIND(CreateCaptureConfiguration);
   TESSIVANE_BIND(DeleteCaptureConfiguration);
   TESSIVANE_BIND(SerializeCaptureConfiguration);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+
+#include "module/capture_exception.h"
 
 namespace tessivane {
 
@@ -26,5 +30,15 @@ class LoadedModule {
   explicit LoadedModule(void* handle) : handle_(handle) {}
   void* handle_ = nullptr;
 };
+
+// Resolves name into slot; a missing function throws `code` with the function's name.
+template <typename F>
+void BindFunction(const LoadedModule& module, const char* name, F& slot, int32_t code) {
+  void* address = module.Resolve(name);
+  if (!address) {
+    throw CaptureException(code, std::u16string(name, name + std::char_traits<char>::length(name)));
+  }
+  slot = reinterpret_cast<F>(address);
+}
 
 }  // namespace tessivane

@@ -13,16 +13,6 @@ namespace {
 constexpr const char* kLibraryName = "libZorXMLUtil.so";
 constexpr int kErrorTextSize = 500;
 
-template <typename F>
-void Bind(const LoadedModule& module, const char* name, F& slot) {
-  void* address = module.Resolve(name);
-  if (!address) {
-    std::u16string text(name, name + std::char_traits<char>::length(name));
-    throw CaptureException(ERROR_XMLUTIL_FUNCTIONNOTFOUND, std::move(text));
-  }
-  slot = reinterpret_cast<F>(address);
-}
-
 }  // namespace
 
 XMLUtilWrapper::XMLUtilWrapper() {
@@ -39,18 +29,20 @@ XMLUtilWrapper::XMLUtilWrapper() {
     if (!module) throw CaptureException(ERROR_XMLUTIL_LIBLOADFAILURE, u"");
   }
 
-  Bind(module, "GetLastXMLUtilError", fn_.GetLastXMLUtilError);
-  Bind(module, "CalculateStreamSize", fn_.CalculateStreamSize);
-  Bind(module, "CopyStreamToBuffer", fn_.CopyStreamToBuffer);
-  Bind(module, "CopyTrustedBufferToStream", fn_.CopyTrustedBufferToStream);
-  Bind(module, "CreateStream", fn_.CreateStream);
-  Bind(module, "DeleteStream", fn_.DeleteStream);
-  Bind(module, "ResetStream", fn_.ResetStream);
-  Bind(module, "WriteTag", fn_.WriteTag);
-  Bind(module, "WriteValueNode", fn_.WriteValueNode);
-  Bind(module, "WriteTrustedValueNode", fn_.WriteTrustedValueNode);
-  Bind(module, "WriteUntrustedText", fn_.WriteUntrustedText);
-  Bind(module, "WriteTrustedText", fn_.WriteTrustedText);
+#define TESSIVANE_BIND(name) BindFunction(module, #name, fn_.name, ERROR_XMLUTIL_FUNCTIONNOTFOUND)
+  TESSIVANE_BIND(GetLastXMLUtilError);
+  TESSIVANE_BIND(CalculateStreamSize);
+  TESSIVANE_BIND(CopyStreamToBuffer);
+  TESSIVANE_BIND(CopyTrustedBufferToStream);
+  TESSIVANE_BIND(CreateStream);
+  TESSIVANE_BIND(DeleteStream);
+  TESSIVANE_BIND(ResetStream);
+  TESSIVANE_BIND(WriteTag);
+  TESSIVANE_BIND(WriteValueNode);
+  TESSIVANE_BIND(WriteTrustedValueNode);
+  TESSIVANE_BIND(WriteUntrustedText);
+  TESSIVANE_BIND(WriteTrustedText);
+#undef TESSIVANE_BIND
 }
 
 void XMLUtilWrapper::CheckXMLResult(int result) const {
