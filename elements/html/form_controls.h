@@ -1,34 +1,85 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "chrome/scroll_bar_info.h"
 #include "elements/html/html_element.h"
+#include "platform/html_elements.h"
 
 namespace tessivane {
+
+// Text comparison of form-control types ("submit", "off", ...): ASCII letters ignore case.
+bool FormTextEquals(const std::u16string& text, std::u16string_view lowerCase);
+
+// The proportional page lengths of a track of length `track`: U before the thumb (from
+// the scroll offset), D after it (from what is left below the visible part). Zero when
+// the scroll size gives no proportion.
+void ScrollPageLengths(double track, int32_t offset, int32_t scrollSize, int32_t visibleSize,
+                       int32_t& before, int32_t& after);
+
+// Sets a part of a bar laid along `vertical` (true) or horizontal from along-axis
+// coordinates; the across-axis edges come from the bar.
+void SetScrollPart(FFScrollBarInfo& bar, int part, bool vertical, int32_t start, int32_t end,
+                   int visible, int enabled);
 
 // BUTTON.
 class FFHTMLButton : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
   FFElementType GetElementType() const override { return kHTMLButton; }
+  int CaptureProperties() override;
   std::u16string GetSubType() const override { return BrowserSubType(); }
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  std::u16string name_;
+  std::u16string inputType_;
+  std::u16string inputValue_;
+  std::u16string text_;
 };
 
 // INPUT, one class per kind of input type.
 class FFHTMLInput : public FFHTMLElement {
  public:
-  using FFHTMLElement::FFHTMLElement;
+  explicit FFHTMLInput(const FFHTMLElementInfo& info);
+  int CaptureProperties() override;
+  void ReleaseNode() override;
   std::u16string GetSubType() const override { return BrowserSubType(); }
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ protected:
+  platform::Ref<platform::HTMLInputElement> input_;
+  std::u16string inputType_;
+  std::u16string name_;
+  std::u16string inputValue_;
+  int readOnly_ = 0;
+  std::u16string src_;
 };
 
 class FFHTMLInputPushButton : public FFHTMLInput {
  public:
   using FFHTMLInput::FFHTMLInput;
   FFElementType GetElementType() const override { return kHTMLInputPushButton; }
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  std::u16string text_;
 };
 
 class FFHTMLInputRadioButton : public FFHTMLInput {
  public:
   using FFHTMLInput::FFHTMLInput;
   FFElementType GetElementType() const override { return kHTMLInputRadioButton; }
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  // A label of the page names the button: it becomes the button's text as well.
+  void SetLabel(const std::u16string& label) override;
+
+ private:
+  int checked_ = 0;
+  std::u16string text_;
 };
 
 // A check box captures like a radio button.
@@ -42,6 +93,19 @@ class FFHTMLInputEditBox : public FFHTMLInput {
  public:
   using FFHTMLInput::FFHTMLInput;
   FFElementType GetElementType() const override { return kHTMLInputEditBox; }
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  // Whether the browser's autocomplete pop-up of this process is showing.
+  static bool AutoCompletePopupVisible();
+
+  int password_ = 0;
+  int32_t selectionStart_ = 0;
+  int32_t selectionEnd_ = 0;
+  int32_t maxLength_ = 0;
+  int autoCompleteListVisible_ = 0;
+  int requiresAutoCompleteCheck_ = 0;
 };
 
 // Inputs without a control archetype (file, image, hidden and unknown types).
@@ -49,7 +113,7 @@ class FFHTMLInputGeneric : public FFHTMLInput {
  public:
   using FFHTMLInput::FFHTMLInput;
   FFElementType GetElementType() const override { return kHTMLInputGeneric; }
-  std::u16string GetSubType() const override { return FFHTMLElement::GetSubType(); }
+  std::u16string GetSubType() const override { return u"InputHTMLElement"; }
 };
 
 // TEXTAREA.
@@ -57,7 +121,26 @@ class FFHTMLTextArea : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
   FFElementType GetElementType() const override { return kHTMLTextArea; }
+  int PerformControlCommands() override;
+  int CaptureProperties() override;
   std::u16string GetSubType() const override { return BrowserSubType(); }
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  std::u16string GetSupportedControlCommands() const override {
+    return FFHTMLElement::GetSupportedControlCommands() + u";SelectRange";
+  }
+
+ private:
+  // Scroll bars of the text, laid out around the client rectangle.
+  void ComputeScrollBars(int32_t clientWidth, int32_t clientHeight, int32_t scrollTop,
+                         int32_t scrollLeft, int32_t scrollHeight, int32_t scrollWidth);
+
+  int readOnly_ = 0;
+  std::u16string name_;
+  std::u16string text_;
+  int32_t selectionStart_ = 0;
+  int32_t selectionEnd_ = 0;
+  FFScrollBarInfo verticalBar_{FFScrollBarInfo::kVertical};
+  FFScrollBarInfo horizontalBar_{FFScrollBarInfo::kHorizontal};
 };
 
 }  // namespace tessivane
