@@ -244,3 +244,33 @@ TEST(ChromeCapture, DeepChromeDoesNotExhaustTheStack) {
 
 }  // namespace
 }  // namespace tessivane::testing
+
+namespace tessivane::testing {
+namespace {
+
+TEST(ChromeCapture, MarkupOfOneElementComesFromAFreshCapture) {
+  SceneCapture capture(platform::model::LoadSceneFile(std::string(TESSIVANE_EXAMPLES_DIR) + "/browser.json"));
+  std::string xml = capture.CaptureAndWrite(capture.FirstWindow());
+  size_t start = xml.find("<ID>656114:HTML:A:");
+  ASSERT_NE(start, std::string::npos);
+  start += 4;
+  std::string id = xml.substr(start, xml.find("</ID>", start) - start);
+  std::u16string wide(id.begin(), id.end());
+  int32_t maxItems = -1;
+  CaptureParameters params{&maxItems, capture.Configuration(), nullptr, nullptr};
+  TestStream stream;
+  ASSERT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(capture.FirstWindow()), &params, stream,
+                             wide.c_str()),
+            0);
+  std::string markup = stream.Utf8();
+  EXPECT_EQ(markup.rfind("<A ", 0), 0u) << markup;  // the tag name as the document reports it
+  EXPECT_NE(markup.find("href=\""), std::string::npos) << markup;
+  // A chrome element has no markup; an unknown id writes nothing.
+  TestStream none;
+  EXPECT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(capture.FirstWindow()), &params, none, u"nothing"), 0);
+  EXPECT_EQ(none.Utf8(), "");
+  EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
+}
+
+}  // namespace
+}  // namespace tessivane::testing
