@@ -125,16 +125,29 @@ TEST(Forms, EditBoxesWriteTheirTextSelectionAndAutocompleteState) {
   EXPECT_EQ(OwnProperties(generic, "Read Only"), InputBlock("file", ""));
 }
 
-TEST(Forms, AFocusedEditBoxOutsideAFormLooksForThePopup) {
-  FormPage page;
-  page.body.Add("input").Key("field").Id("field").Box(0, 0, 100, 20);
-  page.scene.builder.Focus("field");
-  BrowserCapture run(page.scene);
-  const std::string field = ObjectWithTagId(run.capture.CaptureAndWrite(kBrowserWindow), "field");
-  EXPECT_NE(field.find(Prop("RequiresAutoCompleteCheck", "BOOL", "TRUE", true) +
-                       Prop("AutoComplete ListBox Visible", "BOOL", "FALSE", true)),
-            std::string::npos)
-      << field;
+// Only a focused field looks for the browser's autocomplete pop-up, and only pop-ups of the
+// browser's own process count.
+TEST(Forms, AFocusedEditBoxReportsTheAutocompletePopup) {
+  struct Case {
+    bool focused;
+    bool ownProcess;
+    std::string needsCheck;
+    std::string visible;
+  };
+  for (const Case& c : {Case{true, true, "TRUE", "TRUE"}, Case{true, false, "TRUE", "FALSE"},
+                        Case{false, true, "FALSE", "FALSE"}}) {
+    FormPage page;
+    page.body.Add("input").Key("field").Id("field").Box(0, 0, 100, 20);
+    if (c.focused) page.scene.builder.Focus("field");
+    page.scene.builder.Thread(9).Process(c.ownProcess ? 1000 : 55);
+    page.scene.builder.Window(4300).Class("MozillaDropShadowWindowClass").Rect(100, 270, 100, 80).Thread(9);
+    BrowserCapture run(page.scene);
+    const std::string field = ObjectWithTagId(run.capture.CaptureAndWrite(kBrowserWindow), "field");
+    EXPECT_NE(field.find(Prop("RequiresAutoCompleteCheck", "BOOL", c.needsCheck, true) +
+                         Prop("AutoComplete ListBox Visible", "BOOL", c.visible, true)),
+              std::string::npos)
+        << c.focused << c.ownProcess << field;
+  }
 }
 
 TEST(Forms, TextAreaShrinksItsClientAreaAndOffersSelectRange) {
