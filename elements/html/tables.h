@@ -1,20 +1,40 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "elements/html/html_element.h"
 
 namespace tessivane {
 
-// TABLE.
+// TABLE: its direct rows (those of its row groups included), title and presentation
+// attributes as written.
 class FFHTMLTable : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
+  ~FFHTMLTable() override;
   FFElementType GetElementType() const override { return kHTMLTable; }
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  int32_t numberOfRows_ = 0;
+  std::u16string title_;
+  std::u16string cellPadding_;
+  std::u16string cellSpacing_;
+  std::u16string border_;
 };
 
-// THEAD, TBODY, TFOOT.
+// THEAD, TBODY, TFOOT: a row group and its row count.
 class FFHTMLTableSection : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
+  ~FFHTMLTableSection() override;
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  int32_t numberOfRows_ = 0;
 };
 
 class FFHTMLTHead : public FFHTMLTableSection {
@@ -35,17 +55,29 @@ class FFHTMLTFoot : public FFHTMLTableSection {
   FFElementType GetElementType() const override { return kHTMLTFoot; }
 };
 
-// TR.
+// TR: its index among the rows of its table, in document order.
 class FFHTMLTR : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
+  ~FFHTMLTR() override;
   FFElementType GetElementType() const override { return kHTMLTR; }
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  int32_t rowIndex_ = 0;
 };
 
-// TD and TH.
+// TD and TH: the cell's position in its row.
 class FFHTMLTableCell : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
+  ~FFHTMLTableCell() override;
+  int CaptureProperties() override;
+  int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ private:
+  int32_t cellIndex_ = 0;
 };
 
 class FFHTMLTD : public FFHTMLTableCell {
