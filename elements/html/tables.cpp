@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output/property_writers.h"
+#include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
 
@@ -54,9 +55,51 @@ Ref<Node> TableOfRow(Node& row) {
   return nullptr;
 }
 
+// Walks the rows of a table in document order: rows straight in the table, and every
+// element child of its row groups. visit(identity, index) returns true to stop.
+template <typename Visit>
+void ForEachRow(Node& table, Visit visit) {
+  int32_t counter = 0;
+  for (Ref<Node> child = table.FirstChild(); child; child = child->NextSibling()) {
+    std::u16string name = ElementName(*child);
+    if (name == u"TR") {
+      if (visit(child->Identity(), counter++)) return;
+    } else if (IsRowGroup(name)) {
+      for (Ref<Node> row = child->FirstChild(); row; row = row->NextSibling()) {
+        if (row->NodeType() != platform::node_type::kElement) continue;
+        if (visit(row->Identity(), counter++)) return;
+      }
+    }
+  }
+}
+
+int32_t FindRowIndex(Node& table, uintptr_t row) {
+  int32_t found = 0;
+  ForEachRow(table, [&](uintptr_t identity, int32_t index) {
+    if (identity != row) return false;
+    found = index;
+    return true;
+  });
+  return found;
+}
+
 }  // namespace
 
 FFHTMLTable::~FFHTMLTable() = default;
+
+int32_t FFHTMLTable::RowIndexOf(Node& row) {
+  if (!rowIndexesKnown_) {
+    rowIndexesKnown_ = true;
+    if (node_) {
+      ForEachRow(*node_, [&](uintptr_t identity, int32_t index) {
+        rowIndexes_.try_emplace(identity, index);
+        return false;
+      });
+    }
+  }
+  auto found = rowIndexes_.find(row.Identity());
+  return found != rowIndexes_.end() ? found->second : 0;
+}
 
 int FFHTMLTable::CaptureProperties() {
   int result = FFHTMLElement::CaptureProperties();
@@ -128,27 +171,9 @@ int FFHTMLTR::CaptureProperties() {
   Ref<Node> table = TableOfRow(*node_);
   if (!table) return 0;
 
-  const uintptr_t self = node_->Identity();
-  int32_t counter = 0;
-  for (Ref<Node> child = table->FirstChild(); child; child = child->NextSibling()) {
-    std::u16string name = ElementName(*child);
-    if (name == u"TR") {
-      if (child->Identity() == self) {
-        rowIndex_ = counter;
-        return 0;
-      }
-      ++counter;
-    } else if (IsRowGroup(name)) {
-      for (Ref<Node> row = child->FirstChild(); row; row = row->NextSibling()) {
-        if (row->NodeType() != platform::node_type::kElement) continue;
-        if (row->Identity() == self) {
-          rowIndex_ = counter;
-          return 0;
-        }
-        ++counter;
-      }
-    }
-  }
+  FFSnapshotGenerator* generator = GetGenerator();
+  auto* tableElement = generator ? dynamic_cast<FFHTMLTable*>(generator->FindElementForNode(*table)) : nullptr;
+  rowIndex_ = tableElement ? tableElement->RowIndexOf(*node_) : FindRowIndex(*table, node_->Identity());
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "elements/html/html_element.h"
 
@@ -16,9 +17,15 @@ class FFHTMLTable : public FFHTMLElement {
   FFElementType GetElementType() const override { return kHTMLTable; }
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  // The index of one of this table's rows, in document order; 0 for a node that is none.
+  // The indexes of all rows are found in one pass on first use, so that every row of a
+  // long table costs constant time.
+  int32_t RowIndexOf(platform::Node& row);
 
  private:
   int32_t numberOfRows_ = 0;
+  std::unordered_map<uintptr_t, int32_t> rowIndexes_;
+  bool rowIndexesKnown_ = false;
   std::u16string title_;
   std::u16string cellPadding_;
   std::u16string cellSpacing_;
