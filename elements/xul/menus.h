@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "elements/xul/menu_lists.h"
 #include "elements/xul/menu_records.h"
 #include "elements/xul/xul_element.h"
 
@@ -36,13 +37,6 @@ class FFXULMenu : public FFXULElement {
   std::vector<MenuItemInfo> items_;
   bool hasActiveItem_ = false;
   bool open_ = false;
-};
-
-// A chrome drop-down list ("menulist"), a combo box.
-class FFXULMenuList : public FFXULElement {
- public:
-  using FFXULElement::FFXULElement;
-  FFElementType GetElementType() const override { return kXULMenuList; }
 };
 
 // The native system menu of a top-level window; it is made by the window element, never
