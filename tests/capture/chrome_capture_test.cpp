@@ -163,7 +163,9 @@ TEST(ChromeCapture, OnlyTheSelectedTabPanelIsWalked) {
     SceneCapture capture(Load(scene(c.attribute)));
     std::string xml = capture.CaptureAndWrite(kWindow);
     EXPECT_EQ(CountOf(xml, "Label</VALUE>"), c.shown ? 1u : 0u) << c.attribute;
-    if (c.shown) EXPECT_EQ(CountOf(xml, Prop("Text", "STRING", c.shown)), 1u) << c.attribute;
+    if (c.shown) {
+      EXPECT_EQ(CountOf(xml, Prop("Text", "STRING", c.shown)), 1u) << c.attribute;
+    }
   }
 }
 
