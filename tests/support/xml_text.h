@@ -1,6 +1,7 @@
 #pragma once
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace tessivane::testing {
@@ -8,8 +9,28 @@ namespace tessivane::testing {
 // Node identities are addresses; tests compare documents with each identity in an id
 // replaced by "#".
 inline std::string MaskIdentities(const std::string& xml) {
-  static const std::regex identity(R"((:(?:XUL|HTML):[^:<]*:)[0-9]+)");
-  return std::regex_replace(xml, identity, "$1#");
+  std::string masked;
+  masked.reserve(xml.size());
+  size_t from = 0;
+  while (true) {
+    size_t xul = xml.find(":XUL:", from), html = xml.find(":HTML:", from);
+    size_t at = std::min(xul, html);
+    if (at == std::string::npos) break;
+    size_t tagStart = at + (at == xul ? 5 : 6);
+    size_t colon = xml.find_first_of(":<", tagStart);
+    if (colon == std::string::npos || xml[colon] != ':') {
+      masked.append(xml, from, tagStart - from);
+      from = tagStart;
+      continue;
+    }
+    size_t digits = colon + 1;
+    while (digits < xml.size() && std::isdigit(static_cast<unsigned char>(xml[digits]))) ++digits;
+    masked.append(xml, from, colon + 1 - from);
+    if (digits > colon + 1) masked += '#';
+    from = digits;
+  }
+  masked.append(xml, from, std::string::npos);
+  return masked;
 }
 
 // How many times needle occurs in text.
