@@ -42,7 +42,11 @@ TEST(HTMLElement, PropertiesAreWrittenInOrderWithAttributesSortedByName) {
                 // Code-unit order: upper case before lower case.
                 Prop("[Zed]", "STRING", "upper first") + Prop("[class]", "STRING", "nav") +
                 Prop("[href]", "URL", "/y") + Prop("[id]", "STRING", "go") +
-                Prop("[title]", "STRING", "T&lt;1&gt;") + "</PROPERTIES></OBJECT>");
+                Prop("[title]", "STRING", "T&lt;1&gt;") +
+                // The link's own properties follow the shared list.
+                Prop("Href", "URL", "/y") + Prop("On Click", "STRING", "") + Prop("Title", "STRING", "T&lt;1&gt;") +
+                "<RECTANGLES><RECT><LEFT>111</LEFT><TOP>220</TOP><RIGHT>210</RIGHT><BOTTOM>240</BOTTOM></RECT>"
+                "</RECTANGLES></PROPERTIES></OBJECT>");
   EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
 }
 
