@@ -28,4 +28,9 @@ class FFAttributesMap {
   platform::Ref<platform::NamedNodeMap> attributes_;
 };
 
+// The attribute is present and exactly "true", as chrome flags are compared.
+inline bool AttributeIsTrue(platform::Element& element, const char16_t* name) {
+  return element.HasAttribute(name) && element.GetAttribute(name) == u"true";
+}
+
 }  // namespace tessivane

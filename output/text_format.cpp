@@ -42,6 +42,15 @@ std::u16string FormatDouble(double value) {
   return Widen(text.data(), text.data() + text.size());
 }
 
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
 std::u16string CollapseWhitespace(const char16_t* text) {
   std::u16string result;
   if (!text) return result;

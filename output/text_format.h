@@ -21,6 +21,9 @@ std::u16string CollapseWhitespace(const char16_t* text);
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view search,
                           std::u16string_view replacement);
 
+// Equal when upper-case ASCII letters are read as lower case.
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+
 // Edges of the module: UTF-8 for people and libraries, UTF-16 inside.
 std::u16string FromAscii(std::string_view text);
 std::u16string FromUtf8(std::string_view text);

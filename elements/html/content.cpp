@@ -8,6 +8,7 @@
 #include "elements/html/document_host.h"
 #include "elements/html/visibility_info.h"
 #include "output/property_writers.h"
+#include "output/text_format.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
@@ -16,17 +17,6 @@ namespace {
 
 using platform::Node;
 using platform::Ref;
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 int32_t Clamp(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),

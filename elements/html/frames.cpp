@@ -5,6 +5,7 @@
 
 #include "module/error_codes.h"
 #include "output/property_writers.h"
+#include "output/text_format.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
@@ -44,16 +45,6 @@ Ref<platform::Node> NextAfterSubtree(platform::Node& node, platform::Node& root)
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
-}
-
-bool EqualsIgnoringAsciiCase(const std::u16string& text, std::u16string_view lowerCase) {
-  if (text.size() != lowerCase.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != lowerCase[i]) return false;
-  }
-  return true;
 }
 
 // The part of a document whose text the selection positions count: its body, or its

@@ -21,11 +21,6 @@ char16_t FoldAscii(char16_t c) {
   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
-bool IntersectsNonEmpty(const Rect& a, const Rect& b) {
-  return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 platform::AccessibilityService* Accessibility() {
   const platform::Services* services = platform::GetServices();
   return services ? services->accessibility : nullptr;
@@ -183,7 +178,7 @@ int FFHTMLSelect::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream s
 int FFHTMLSelect::WriteItemRecordsToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   const Rect list = GetListBoxRect();
   for (const auto& item : items_) {
-    const bool wanted = item->selected || IntersectsNonEmpty(item->rect, list) ||
+    const bool wanted = item->selected || RectsIntersect(item->rect, list) ||
                         requestedIndexes_.count(item->index) != 0 ||
                         requestedTexts_.count(item->text) != 0;
     if (wanted) WriteListItem(xml, stream, *item);
@@ -242,7 +237,7 @@ int FFHTMLSelectComboBox::CaptureProperties() {
     LayOutDropDown(*accessible);
     topVisibleItemIndex_ = 0;
     for (const auto& item : items_) {
-      if (IntersectsNonEmpty(item->rect, listBoxClientRect_)) {
+      if (RectsIntersect(item->rect, listBoxClientRect_)) {
         topVisibleItemIndex_ = item->index;
         break;
       }

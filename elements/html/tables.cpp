@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output/property_writers.h"
+#include "output/text_format.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
@@ -11,17 +12,6 @@ namespace {
 
 using platform::Node;
 using platform::Ref;
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The upper-case node name of an element node; empty for any other node.
 std::u16string ElementName(Node& node) {

@@ -36,12 +36,6 @@ Rect ConvertClientRect(const platform::DOMRect& rect) {
               TruncateToInt32(rect.right), TruncateToInt32(rect.bottom)};
 }
 
-Rect IntersectRects(const Rect& a, const Rect& b) {
-  Rect result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  return IsRectEmpty(result) ? Rect{} : result;
-}
-
 bool FFLayoutCache::IsBodyOrRoot(platform::Node& node) const {
   uintptr_t identity = node.Identity();
   return (body_ && body_->Identity() == identity) || (root_ && root_->Identity() == identity);

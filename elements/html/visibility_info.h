@@ -23,10 +23,6 @@ struct FFVisibilityInfo {
 // The layout engine's fractional rectangle in whole pixels: left and top rounded
 // (value + 0.5, truncated), right and bottom truncated.
 Rect ConvertClientRect(const platform::DOMRect& rect);
-// Empty: no width or no height (shared with the chrome elements, which define it).
-bool IsRectEmpty(const Rect& rect);
-// The common part of two rectangles; empty (all zero) when they do not overlap.
-Rect IntersectRects(const Rect& a, const Rect& b);
 
 // Layout values of one document that many elements' computations share: offset sums
 // along offset-parent chains, scroll corrections along ancestor chains and computed

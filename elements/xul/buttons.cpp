@@ -40,11 +40,6 @@ const char16_t* Lookup(const NavigationRule (&rules)[N], const std::u16string& k
   return nullptr;
 }
 
-bool Intersects(const Rect& a, const Rect& b) {
-  return !IsRectEmpty(a) && !IsRectEmpty(b) && std::max(a.left, b.left) < std::min(a.right, b.right) &&
-         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 template <typename T>
 std::vector<T*> DescendantsOfType(FFElement& root, FFElementType type) {
   std::vector<FFElement*> found;
@@ -152,7 +147,7 @@ void FFXULToolBarButton::PostProcessElement() {
       if (!urlBars.empty()) break;
     }
     auto* urlBar = urlBars.empty() ? nullptr : dynamic_cast<FFXULElement*>(urlBars.front());
-    if (urlBar && Intersects(screenRect_, urlBar->GetScreenRect())) {
+    if (urlBar && RectsIntersect(screenRect_, urlBar->GetScreenRect())) {
       enabled_ = 0;
       visible_ = 0;
     }

@@ -1,5 +1,6 @@
 #include "elements/xul/menus.h"
 
+#include "elements/attributes_map.h"
 #include "output/property_writers.h"
 #include "platform/window_system.h"
 #include "output/text_format.h"
@@ -13,10 +14,6 @@ int32_t ItemKindOfTag(const std::u16string& tag) {
   if (tag == u"menu" || tag == u"splitmenu") return kMenuItemSubmenu;
   if (tag == u"menuitem") return kMenuItemCommand;
   return 0;
-}
-
-bool IsTrue(platform::Element& element, const char16_t* name) {
-  return element.HasAttribute(name) && element.GetAttribute(name) == u"true";
 }
 
 }  // namespace
@@ -81,11 +78,11 @@ void FFXULMenu::CaptureItems(platform::Node& container) {
     ComputeScreenRect(*element, item.rect);
     if (kind != kMenuItemSeparator) {
       item.text = element->GetAttribute(u"label");
-      item.enabled = IsTrue(*element, u"disabled") ? 0 : 1;
+      item.enabled = AttributeIsTrue(*element, u"disabled") ? 0 : 1;
       bool active = element->HasAttribute(u"_moz-menuactive") ||
                     (kind == kMenuItemSubmenu && element->HasAttribute(u"active"));
       item.focused = active ? 1 : 0;
-      item.checked = IsTrue(*element, u"checked") ? 1 : 0;
+      item.checked = AttributeIsTrue(*element, u"checked") ? 1 : 0;
     }
     if (item.focused) hasActiveItem_ = true;
     items_.push_back(std::move(item));

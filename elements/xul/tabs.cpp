@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "elements/xul/buttons.h"
+#include "elements/attributes_map.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
 #include "snapshot/chrome_paths.h"
@@ -12,10 +13,6 @@
 namespace tessivane {
 
 namespace {
-
-bool IsTrue(platform::Element& element, const char16_t* name) {
-  return element.HasAttribute(name) && element.GetAttribute(name) == u"true";
-}
 
 // The context of a chrome node one step below an element with the given paths.
 FFXULElementInfo StepBelow(FFSnapshotGenerator* generator, platform::Ref<platform::Element> node,
@@ -32,21 +29,15 @@ FFXULElementInfo StepBelow(FFSnapshotGenerator* generator, platform::Ref<platfor
   return info;
 }
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return IsRectEmpty(r) ? Rect{} : r;
-}
-
 }  // namespace
 
 FFXULTabItem::FFXULTabItem(const FFXULElementInfo& info, int32_t index)
     : FFXULElement(info), index_(index) {
   auto element = info.node ? info.node->AsElement() : nullptr;
   if (!element) return;
-  selected_ = IsTrue(*element, u"selected") ? 1 : 0;
+  selected_ = AttributeIsTrue(*element, u"selected") ? 1 : 0;
   text_ = element->GetAttribute(u"label");
-  pinned_ = IsTrue(*element, u"pinned") ? 1 : 0;
+  pinned_ = AttributeIsTrue(*element, u"pinned") ? 1 : 0;
 
   auto stack = FirstAnonymousChildWithClass(*element, u"tab-stack");
   if (!stack || !BoxShown(*stack)) return;
@@ -97,7 +88,7 @@ int FFXULTab::CaptureProperties() {
     if (!BoxShown(*button)) continue;
     FFScrollBarInfo::PartInfo& part = scrollBar_.parts[arrow.part];
     part.visible = 1;
-    part.enabled = IsTrue(*button, u"disabled") ? 0 : 1;
+    part.enabled = AttributeIsTrue(*button, u"disabled") ? 0 : 1;
     ComputeScreenRect(*button, part.rect);
     scrollBar_.visible = 1;
     if (part.enabled) scrollBar_.enabled = 1;
@@ -160,7 +151,7 @@ int FFXULTab::CaptureProperties() {
   bool metShown = false;
   for (FFXULTabItem* tab : tabs) {
     Rect rect = tab->GetScreenRect();
-    Rect visible = Intersection(rect, itemArea_);
+    Rect visible = IntersectRects(rect, itemArea_);
     if (IsRectEmpty(visible)) {
       if (!metShown) ++scrolledOut;
       continue;

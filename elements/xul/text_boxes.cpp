@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "elements/attributes_map.h"
 #include "elements/xul/text_box_state.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
@@ -11,10 +12,6 @@
 namespace tessivane {
 
 namespace {
-
-bool AttributeIsTrue(platform::Element& element, const char16_t* name) {
-  return element.HasAttribute(name) && element.GetAttribute(name) == u"true";
-}
 
 // The vertical bar of a chrome list from its screen rectangle and the "curpos" and
 // "maxpos" of the scroll bar element; the page is the height of the scrolled area.

@@ -24,11 +24,6 @@ bool EndsWith(const std::u16string& text, std::u16string_view suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool Intersect(const Rect& a, const Rect& b) {
-  return !IsRectEmpty(a) && !IsRectEmpty(b) && std::max(a.left, b.left) < std::min(a.right, b.right) &&
-         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 // The frame values every window-like element writes after its title bar.
 void WriteFrameProperties(const XMLUtilWrapper& xml, XMLStream stream, int maximized, int restored,
                           int minimized, int canResize, int32_t borderWidth, int32_t borderHeight) {
@@ -121,7 +116,7 @@ void FFXULWindow::PostProcessElement() {
   if (!systemMenu_ || !button) return;
   const MenuInfo& menu = systemMenu_->GetMenuInfo();
   const Rect& menuRect = menu.kind == kMenuContext ? menu.itemRect : menu.barRect;
-  if (Intersect(button->GetScreenRect(), menuRect)) {
+  if (RectsIntersect(button->GetScreenRect(), menuRect)) {
     // The drawn application button covers the system menu's button.
     RemoveChild(systemMenu_);
     delete systemMenu_;

@@ -11,8 +11,6 @@ namespace tessivane {
 
 using platform::Ref;
 
-bool IsRectEmpty(const Rect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
 FFXULElement::FFXULElement(const FFXULElementInfo& info)
     : FFElement(info.generator),
       node_(info.node),

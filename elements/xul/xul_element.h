@@ -80,6 +80,5 @@ struct FFAuxiliaryObject {
   virtual ~FFAuxiliaryObject() = default;
 };
 
-bool IsRectEmpty(const Rect& rect);
 
 }  // namespace tessivane
