@@ -9,6 +9,7 @@
 #include "output/property_writers.h"
 #include "output/text_format.h"
 #include "platform/window_system.h"
+#include "script/javascript_helper.h"
 #include "snapshot/content_walker.h"
 #include "snapshot/hit_path.h"
 #include "snapshot/queries.h"
@@ -348,12 +349,26 @@ int FFHTMLBrowserControl::ProcessDocument(platform::Document& document, FFElemen
   return WalkContentDocument(*generator, hostElement, *this, document, rootContext);
 }
 
-void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand&) {
-  FFSnapshotGenerator* generator = GetHostElement().GetGenerator();
+void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand& command, int index) {
+  FFElement& host = GetHostElement();
+  FFSnapshotGenerator* generator = host.GetGenerator();
   if (!generator) return;
-  generator->GetConfiguration().ReportCommandError(
-      generator->GetConfigurationHandle(),
-      u"Invoke JavaScript: scripts cannot run in pages yet; the command was not performed.");
+  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
+  const ConfigurationHandle handle = generator->GetConfigurationHandle();
+  FFJavaScriptHelper helper(document_);
+  std::u16string type;
+  std::u16string value;
+  if (helper.RunScript(command.value, type, value)) {
+    javaScriptResults_.push_back(JavaScriptInvocationResultInfo{host.GetId(), type, value});
+    // Done: a later capture with this configuration must not run the script again.
+    configuration.RewriteControlCommand(handle, host.GetId(), index, ControlCommand{u"NoOp", u"", u""});
+    return;
+  }
+  // A script that threw reports its own text; otherwise the page could not run it at all.
+  configuration.ReportCommandError(
+      handle, type == u"ERROR" ? helper.GetLastError()
+                               : u"Invoke JavaScript: scripts cannot run in this page; the "
+                                 u"command was not performed.");
 }
 
 void FFHTMLBrowserControl::WriteDocumentProperties(const XMLUtilWrapper& xml, XMLStream stream) const {

@@ -87,9 +87,10 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   // Drops every reference to the document and its nodes.
   void ReleaseDocument();
 
-  // "Invoke JavaScript": hands the host the reason the script cannot run. The capture
-  // goes on either way.
-  void InvokeJavaScript(const ControlCommand& command);
+  // "Invoke JavaScript" at `index` of the host's commands: runs the command's script in
+  // the document, records its value and marks the command done; a failure hands the
+  // host the error text. The capture goes on either way.
+  void InvokeJavaScript(const ControlCommand& command, int index);
 
   std::u16string bodyId_;
 

@@ -135,7 +135,7 @@ int FFHTMLFrameBase::PerformControlCommands() {
                                           ControlCommand{u"NoOp", u"", u""});
       result = ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
     } else if (command.name == u"Invoke JavaScript") {
-      InvokeJavaScript(command);
+      InvokeJavaScript(command, static_cast<int>(index));
     }
   }
   return result;

@@ -234,7 +234,7 @@ int FFXULBrowser::PerformControlCommands() {
                                           ControlCommand{u"NoOp", u"", u""});
       result = ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
     } else if (command.name == u"Invoke JavaScript") {
-      InvokeJavaScript(command);
+      InvokeJavaScript(command, static_cast<int>(index));
     }
   }
   return result;
