@@ -4,7 +4,6 @@
 // helpers the document-host tests share.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,9 +112,19 @@ inline std::string ObjectAt(const std::string& xml, size_t start) {
 
 // The control id of the first element with this tag and family in a document ("" when none).
 inline std::string FindId(const std::string& xml, const std::string& family, const std::string& tag) {
-  std::smatch match;
-  std::regex pattern("<ID>([-0-9]+:" + family + ":" + tag + ":[0-9]+)</ID>");
-  return std::regex_search(xml, match, pattern) ? match[1].str() : std::string();
+  const std::string marker = ":" + family + ":" + tag + ":";
+  for (size_t at = xml.find("<ID>"); at != std::string::npos; at = xml.find("<ID>", at + 4)) {
+    size_t begin = at + 4, end = xml.find("</ID>", begin);
+    if (end == std::string::npos) break;
+    std::string id = xml.substr(begin, end - begin);
+    size_t found = id.find(marker);
+    if (found == std::string::npos || found == 0) continue;
+    bool window = id.find_first_not_of("-0123456789") == found;
+    std::string rest = id.substr(found + marker.size());
+    bool node = !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos;
+    if (window && node) return id;
+  }
+  return std::string();
 }
 
 inline std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }

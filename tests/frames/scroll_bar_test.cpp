@@ -1,7 +1,6 @@
 // The scroll-bar record: its property block and the geometry of scrollable page elements.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,10 @@ std::string Written(const FFScrollBarInfo& bar) {
 
 std::vector<std::string> Names(const std::string& xml) {
   std::vector<std::string> names;
-  static const std::regex name("<NAME>([^<]*)</NAME>");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), name); it != std::sregex_iterator(); ++it) {
-    names.push_back((*it)[1].str());
+  for (size_t at = xml.find("<NAME>"); at != std::string::npos; at = xml.find("<NAME>", at + 6)) {
+    size_t end = xml.find("</NAME>", at + 6);
+    if (end == std::string::npos) break;
+    names.push_back(xml.substr(at + 6, end - at - 6));
   }
   return names;
 }
