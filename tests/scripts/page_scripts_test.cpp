@@ -241,7 +241,7 @@ TEST(InvokeJavaScript, AFrameRunsTheScriptInItsDocument) {
   EXPECT_EQ(Commands(run.capture.Configuration(), id), std::vector<std::string>{"NoOp="});
 }
 
-// The evaluator text compiled into the module is the script kept beside it.
+// The evaluator text compiled into the module is the script file, unchanged.
 TEST(PageScripts, EvaluatorTextMatchesItsSourceFile) {
   std::ifstream file(TESSIVANE_SOURCE_DIR "/script/xpath_evaluator.js", std::ios::binary);
   ASSERT_TRUE(file);
