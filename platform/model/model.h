@@ -161,6 +161,11 @@ struct NodeData {
   // shows the hosted document.
   DocShellIndex docShell = kNone;
   AccessibleData accessible;
+  // APPLET, EMBED and OBJECT elements: what the plug-in shows page scripts, as checked
+  // compact JSON for the script host (docs/scene-format.md): the Java applet's component
+  // graph, and a Flash movie's answers to its script entry points. Empty: none.
+  std::string javaApplet;
+  std::string flashMovie;
 };
 
 // The viewport (window) of a document, CSS pixels.
