@@ -621,13 +621,17 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
     JsonPath path = fields.PathOf(kTree);
     node.tree = ReadTree(*fields[kTree], path);
   }
-  if (fields.Has(kJava)) {
-    JsonPath path = fields.PathOf(kJava);
-    node.javaApplet = ReadJavaApplet(*fields[kJava], path);
-  }
-  if (fields.Has(kFlash)) {
-    JsonPath path = fields.PathOf(kFlash);
-    node.flashMovie = ReadFlashMovie(*fields[kFlash], path);
+  if (fields.Has(kJava) || fields.Has(kFlash)) {
+    auto plugin = std::make_shared<PluginData>();
+    if (fields.Has(kJava)) {
+      JsonPath path = fields.PathOf(kJava);
+      plugin->javaApplet = ReadJavaApplet(*fields[kJava], path);
+    }
+    if (fields.Has(kFlash)) {
+      JsonPath path = fields.PathOf(kFlash);
+      plugin->flashMovie = ReadFlashMovie(*fields[kFlash], path);
+    }
+    node.plugin = std::move(plugin);
   }
   if (fields.Has(kAccessible)) {
     JsonPath path = fields.PathOf(kAccessible);

@@ -386,13 +386,14 @@ TEST_F(PluginCapture, FlashCommandsRestartTheCapture) {
 }
 
 TEST_F(PluginCapture, NullHostFlagsAreNeverWritten) {
-  Load();
+  Load([](Json::Value& scene) { Body(scene)["children"][1]["attrs"][2][1] = "always"; });
   int32_t maxItems = -1;
   CaptureParameters params{&maxItems, run->capture.Configuration(), nullptr, nullptr};
   TessivaneControlInfo info = nullptr;
   // The banner is denied ("sameDomain" across domains); "always" on the movie clears the other flag.
   ASSERT_EQ(CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(kWindow), &params, &info), 0);
   DeleteControlInfo(info);
+  EXPECT_EQ(page.ScriptsWith("ZorInitSnapshot(").size(), 1u);
 }
 
 TEST_F(PluginCapture, ContentRules) {
@@ -504,6 +505,51 @@ TEST_F(PluginCapture, UnsafeIdStaysInsideTheScriptLiteral) {
   ASSERT_EQ(script[at], ',');
   ++at;
   EXPECT_EQ(ReadLiteral(script, at), path.substr(2));
+}
+
+TEST(PluginScene, FactsAreCheckedAndKept) {
+  std::ifstream file(TESSIVANE_EXAMPLES_DIR "/plugins.json");
+  Json::Value sample;
+  file >> sample;
+  const platform::model::Scene scene = platform::model::LoadSceneValue(sample, "plugins.json");
+  const auto& applet = scene.NodeDataByKey("orders-applet").plugin;
+  ASSERT_TRUE(applet);
+  Json::Value java;
+  ASSERT_TRUE(Json::Reader().parse(applet->javaApplet, java));
+  EXPECT_EQ(java, Body(sample)["children"][0]["java"]);
+  EXPECT_TRUE(applet->flashMovie.empty());
+  EXPECT_FALSE(scene.NodeDataByKey("intro-movie").plugin->flashMovie.empty());
+  EXPECT_FALSE(scene.NodeDataByKey("clip").plugin);
+
+  struct Case {
+    std::function<void(Json::Value&)> edit;
+    std::string message;
+  };
+  const Case cases[] = {
+      {[](Json::Value& body) { body["children"][0]["java"]["applet"].removeMember("class"); },
+       "$.chrome[0].document.root.children[0].anonymous[0].children[1].children[0].children[0].children[0]"
+       ".children[0].children[0].contentDocument.root.children[1].children[0].java.applet: a Java component needs "
+       "its \"class\""},
+      {[](Json::Value& body) { body["children"][0]["java"]["applet"]["children"][0]["colour"] = "red"; },
+       "java.applet.children[0].colour: unknown field \"colour\""},
+      {[](Json::Value& body) { body["children"][0]["java"]["frames"][1]["bounds"] = "wide"; },
+       "java.frames[1].bounds"},
+      {[](Json::Value& body) { body["children"][0]["java"].removeMember("applet"); },
+       "java: a Java applet needs its \"applet\" component"},
+      {[](Json::Value& body) { body["children"][1]["flash"]["updatedCommands"][0] = "NoOp"; },
+       "flash.updatedCommands[0]: expected [name, type, value]"},
+      {[](Json::Value& body) { body["children"][1]["flash"]["module"] = "yes"; }, "flash.module"},
+  };
+  for (const Case& c : cases) {
+    Json::Value edited = sample;
+    c.edit(Body(edited));
+    try {
+      platform::model::LoadSceneValue(edited, "plugins.json");
+      ADD_FAILURE() << "loaded: " << c.message;
+    } catch (const platform::model::SceneError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace
