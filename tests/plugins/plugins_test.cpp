@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -515,7 +516,8 @@ TEST(PluginScene, FactsAreCheckedAndKept) {
   const auto& applet = scene.NodeDataByKey("orders-applet").plugin;
   ASSERT_TRUE(applet);
   Json::Value java;
-  ASSERT_TRUE(Json::Reader().parse(applet->javaApplet, java));
+  std::istringstream text(applet->javaApplet);
+  ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &java, nullptr));
   EXPECT_EQ(java, Body(sample)["children"][0]["java"]);
   EXPECT_TRUE(applet->flashMovie.empty());
   EXPECT_FALSE(scene.NodeDataByKey("intro-movie").plugin->flashMovie.empty());

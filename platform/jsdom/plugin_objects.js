@@ -1,3 +1,4 @@
+"use strict";
 // What plug-ins show page scripts, made from a scene's "java" and "flash" facts
 // (docs/scene-format.md): the Java objects of an applet as the browser's Java bridge hands
 // them out, and a Flash movie's script entry points.
@@ -43,7 +44,7 @@ function component(facts, leading = []) {
 
 // The applet object of a scene's "java" facts; its getParent() answers the container (or
 // null), whose getFrames() answers the frames.
-export function javaApplet(java) {
+function javaApplet(java) {
   const applet = component(java.applet);
   let parent = null;
   if (java.parent) {
@@ -57,7 +58,7 @@ export function javaApplet(java) {
 
 // The five entry points of a movie from a scene's "flash" facts. `calls` records each call
 // with its arguments; a movie without the capture module throws on every entry.
-export function flashMovie(flash, calls = []) {
+function flashMovie(flash, calls = []) {
   const loaded = flash.module ?? true;
   const entry = (name, answer) => (...args) => {
     calls.push({ name, args });
@@ -81,3 +82,5 @@ export function flashMovie(flash, calls = []) {
     ZorWriteToStream: entry("ZorWriteToStream", () => flash.output ?? ""),
   };
 }
+
+module.exports = { javaApplet, flashMovie };

@@ -1,12 +1,14 @@
 // The applet capture script on fake applet object graphs, loaded as the page loads it.
-import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import { test } from "node:test";
-import vm from "node:vm";
+"use strict";
+const assert = require("node:assert/strict");
+const { readFileSync } = require("node:fs");
+const path = require("node:path");
+const { test } = require("node:test");
+const vm = require("node:vm");
 
-import { javaApplet } from "../../platform/jsdom/plugin_objects.mjs";
+const { javaApplet } = require("../../platform/jsdom/plugin_objects");
 
-const source = readFileSync(new URL("../../script/applet_capture.js", import.meta.url), "utf8");
+const source = readFileSync(path.join(__dirname, "../../script/applet_capture.js"), "utf8");
 
 function loadCapture() {
   const context = vm.createContext({});
