@@ -14,6 +14,8 @@ function reportError(text) {
 }
 window.addEventListener("error", (event) => reportError(String(event.message || event.error)));
 window.addEventListener("unhandledrejection", (event) => reportError(String(event.reason)));
+document.addEventListener("securitypolicyviolation",
+  (event) => reportError("blocked by the page's policy: " + event.violatedDirective + " " + event.blockedURI));
 
 (function inspector() {
   const ROW_HEIGHT = 20;
