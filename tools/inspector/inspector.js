@@ -2,6 +2,7 @@
 // window's picture. Every captured text is page-controlled: it reaches the page through
 // textContent and attribute-free DOM calls only, never as markup.
 "use strict";
+performance.mark("inspector-start");
 
 const errors = [];
 function reportError(text) {
@@ -34,6 +35,7 @@ document.addEventListener("securitypolicyviolation",
 
   // ---- The capture -------------------------------------------------------------------
   const data = JSON.parse($("capture-data").textContent);
+  performance.mark("inspector-parsed");
   const objects = data.objects;
   const count = objects.length;
   const names = data.names;
@@ -102,6 +104,8 @@ document.addEventListener("securitypolicyviolation",
       expanded[i] = p < 0 ? 1 : 0;
     }
   }
+
+  performance.mark("inspector-indexed");
 
   // ---- The tree: a flat list of the rows that open folds show, drawn a screenful at a time
   let rows = new Int32Array(0);
@@ -631,9 +635,11 @@ document.addEventListener("securitypolicyviolation",
   } else {
     drawScene();
   }
+  performance.mark("inspector-drawn");
   layoutPicture();
   rebuildRows();
   if (roots.length) select(roots[0], false);
+  performance.mark("inspector-ready");
   document.documentElement.dataset.ready = "true";
   document.documentElement.dataset.readyMs = String(Math.round(performance.now()));
 })();
