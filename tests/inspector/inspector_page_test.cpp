@@ -265,7 +265,7 @@ TEST(InspectorPage, UnreadableCapturesAreRefusedWithTheReason) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
-  EXPECT_THROW(BuildInspectorPage(InspectorSource{"bad", "", InspectorPicture{"GIF89a not a png at all", 0, 0}}),
+  EXPECT_THROW(BuildInspectorPage(InspectorSource{"bad", "", InspectorPicture{"GIF89a not a png at all", std::nullopt}}),
                InspectorError);
 }
 
@@ -308,7 +308,7 @@ const std::string kPng(
     70);
 
 TEST(InspectorPage, AScreenshotTravelsAsADataUrlWithItsScreenPosition) {
-  const Inspected page = Inspect("", InspectorPicture{kPng, -8, 120});
+  const Inspected page = Inspect("", InspectorPicture{kPng, std::make_pair(-8, 120)});
   const Json::Value& picture = page.data["picture"];
   EXPECT_EQ(picture["left"].asInt(), -8);
   EXPECT_EQ(picture["top"].asInt(), 120);
@@ -317,6 +317,10 @@ TEST(InspectorPage, AScreenshotTravelsAsADataUrlWithItsScreenPosition) {
   EXPECT_EQ(picture["src"].asString(),
             "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4z8AAQgAL/AL+Xd"
             "yCPwAAAABJRU5ErkJggg==");
+  // Without a screen point the page places it at the captured window's corner.
+  const Json::Value unplaced = Inspect("", InspectorPicture{kPng, std::nullopt}).data["picture"];
+  EXPECT_FALSE(unplaced.isMember("left") || unplaced.isMember("top"));
+  EXPECT_EQ(unplaced["width"].asInt(), 2);
   // Without a screenshot the page draws the rectangles instead.
   EXPECT_FALSE(Inspect("").data.isMember("picture"));
 }

@@ -213,7 +213,10 @@ document.addEventListener("securitypolicyviolation",
 
   function pictureExtent() {
     if (picture) {
-      originX = picture.left; originY = picture.top;
+      // A screenshot placed by the host, or else one of the captured window from its corner.
+      const captured = roots.find((i) => hasRect[i]);
+      originX = picture.left !== undefined ? picture.left : captured !== undefined ? left[captured] : 0;
+      originY = picture.top !== undefined ? picture.top : captured !== undefined ? top[captured] : 0;
       pictureWidth = picture.width; pictureHeight = picture.height;
       return;
     }

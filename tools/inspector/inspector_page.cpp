@@ -50,11 +50,15 @@ void AppendPicture(std::string& out, const InspectorPicture& picture) {
   if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
     throw InspectorError("the screenshot has an invalid size");
   }
-  out += ",\"picture\":{\"left\":";
-  AppendJsonInt(out, picture.left);
-  out += ",\"top\":";
-  AppendJsonInt(out, picture.top);
-  out += ",\"width\":";
+  out += ",\"picture\":{";
+  if (picture.origin) {
+    out += "\"left\":";
+    AppendJsonInt(out, picture.origin->first);
+    out += ",\"top\":";
+    AppendJsonInt(out, picture.origin->second);
+    out += ",";
+  }
+  out += "\"width\":";
   AppendJsonInt(out, width);
   out += ",\"height\":";
   AppendJsonInt(out, height);

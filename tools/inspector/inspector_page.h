@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tools/inspector/capture_model.h"
 
@@ -12,8 +13,10 @@ namespace tessivane::inspector {
 // that the captured screen rectangles fall on the picture.
 struct InspectorPicture {
   std::string png;  // the PNG file's bytes
-  int32_t left = 0;
-  int32_t top = 0;
+  // The screen point of the top-left pixel. Without one, the picture is taken to show the
+  // captured window from its corner: the page places it at the top-left corner of the
+  // first top object's "Screen Relative Rectangle".
+  std::optional<std::pair<int32_t, int32_t>> origin;
 };
 
 struct InspectorSource {
