@@ -518,6 +518,7 @@ document.addEventListener("securitypolicyviolation",
   // ---- Search ----------------------------------------------------------------------------
   let haystacks = null;
   function search(text) {
+    $("search").dataset.searched = text;
     matched.fill(0);
     matches = [];
     matchIndex = -1;
@@ -604,7 +605,7 @@ document.addEventListener("securitypolicyviolation",
     event.preventDefault();
     clearTimeout(searchTimer);
     const text = $("search").value;
-    if (text !== $("search").dataset.searched) { $("search").dataset.searched = text; search(text); }
+    if (text !== $("search").dataset.searched) search(text);
     else nextMatch(event.shiftKey ? -1 : 1);
   });
   $("expand-all").addEventListener("click", () => { expanded.fill(1); rebuildRows(); });
