@@ -35,6 +35,14 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "." : text.substr(0, slash);
 }
 
+// ../lib beside the program in the build tree; the installed library folder otherwise.
+std::string DefaultLibraryDirectory() {
+  std::string program = ProgramDirectory();
+  std::string beside = program + "/../lib";
+  if (access((beside + "/libtessivane.so").c_str(), F_OK) == 0) return beside;
+  return program + "/" TESSIVANE_BIN_TO_LIB;
+}
+
 std::u16string Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
 
 // Everything the run owns, released in reverse order whatever happens.
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
     std::cout << "tessivane " TESSIVANE_VERSION "\n";
     return 0;
   }
-  if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
+  if (options.libraryDir.empty()) options.libraryDir = DefaultLibraryDirectory();
   // The scene stays installed as the browser until the run is over.
   std::unique_ptr<HostScene> scene;
   if (options.scene) {
