@@ -34,6 +34,8 @@ const char* HostUsage() {
          "  --submenu CONTROLID    link this open submenu to the window's menu bar first\n"
          "  --max-restarts N       captures repeated while the module asks (default 10)\n"
          "  --indent               indent the document for people\n"
+         "  --inspect FILE.html    write the capture as an inspector page (one self-contained\n"
+         "                         HTML file) instead of printing the document\n"
          "  --version              print the version\n"
          "  --help                 this text\n";
 }
@@ -99,6 +101,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       }
     } else if (arg == "--indent") {
       options.indent = true;
+    } else if (arg == "--inspect" && need(i, 1)) {
+      options.inspect = argv[++i];
     } else if (arg == "--version") {
       options.version = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -115,6 +119,10 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
   }
   if (options.html && !options.controlId) {
     error = "--html needs --id";
+    return std::nullopt;
+  }
+  if (options.html && options.inspect) {
+    error = "--inspect shows the control tree; it cannot show --html markup";
     return std::nullopt;
   }
   return options;
