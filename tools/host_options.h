@@ -27,6 +27,11 @@ struct HostOptions {
   bool html = false;                      // write the element's markup instead
   bool indent = false;
   int maxRestarts = 10;
+  // A live browser (tools/host_live.h) instead of a scene.
+  bool firefox = false;
+  std::optional<std::string> url, file, marionette, screenshot, recordTo;
+  std::string firefoxBinary = "firefox-esr";
+  bool record = false;  // "tessivane record": save the collected scene instead of capturing
 };
 
 // Parses argv; on a usage error returns nothing and fills error.
