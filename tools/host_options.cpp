@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& value) {
 }  // namespace
 
 const char* HostUsage() {
-  return "usage: tessivane [options]\n"
+  return "usage: tessivane --scene FILE [options]\n"
          "  --lib-dir DIR          folder of libtessivane.so and its sibling libraries\n"
          "                         (default: ../lib beside the program)\n"
          "  --scene FILE           capture this browser scene (JSON)\n"
@@ -43,8 +43,11 @@ const char* HostUsage() {
          "\n"
          "usage: tessivane record --firefox (--url URL | --file PAGE.html) -o SCENE.json\n"
          "  saves the live browser's state as a scene that --scene captures offline\n"
+         "  --version              print the version\n"
          "  --help                 this text\n";
 }
+
+bool NamesBrowser(const HostOptions& options) { return options.scene.has_value() || options.firefox; }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
   HostOptions options;
@@ -124,6 +127,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       }
     } else if (arg == "--indent") {
       options.indent = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--help" || arg == "-h") {
       error.clear();
       return std::nullopt;
@@ -146,6 +151,10 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
   }
   if (options.record && (!options.firefox || !options.recordTo)) {
     error = "record needs --firefox and -o SCENE.json";
+    return std::nullopt;
+  }
+  if (!options.version && !NamesBrowser(options)) {
+    error = "nothing to capture: name a browser scene with --scene, or --firefox";
     return std::nullopt;
   }
   if (options.html && !options.controlId) {
