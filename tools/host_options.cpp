@@ -40,11 +40,13 @@ const char* HostUsage() {
          "  --marionette HOST:PORT with --firefox: attach to a running browser instead\n"
          "  --firefox-binary PATH  with --firefox: the browser program (default firefox-esr)\n"
          "  --screenshot FILE.png  with --firefox: save the window's picture\n"
+         "  --inspect FILE.html    write the capture as an inspector page (one self-contained\n"
+         "                         HTML file) instead of printing the document\n"
+         "  --version              print the version\n"
+         "  --help                 this text\n"
          "\n"
          "usage: tessivane record --firefox (--url URL | --file PAGE.html) -o SCENE.json\n"
-         "  saves the live browser's state as a scene that --scene captures offline\n"
-         "  --version              print the version\n"
-         "  --help                 this text\n";
+         "  saves the live browser's state as a scene that --scene captures offline\n";
 }
 
 bool NamesBrowser(const HostOptions& options) { return options.scene.has_value() || options.firefox; }
@@ -127,6 +129,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       }
     } else if (arg == "--indent") {
       options.indent = true;
+    } else if (arg == "--inspect" && need(i, 1)) {
+      options.inspect = argv[++i];
     } else if (arg == "--version") {
       options.version = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -159,6 +163,10 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
   }
   if (options.html && !options.controlId) {
     error = "--html needs --id";
+    return std::nullopt;
+  }
+  if (options.html && options.inspect) {
+    error = "--inspect shows the control tree; it cannot show --html markup";
     return std::nullopt;
   }
   return options;

@@ -16,6 +16,7 @@
 
 #include "platform/unicode.h"
 #include "tools/host_libraries.h"
+#include "tools/inspector/inspector_file.h"
 #include "tools/host_options.h"
 #include "tools/host_live.h"
 #include "tools/host_scene.h"
@@ -247,6 +248,16 @@ int main(int argc, char** argv) {
       std::cerr << "tessivane: capture reported: " << platform::Utf16ToUtf8(captureError) << "\n";
     }
     run.libs.DeleteString(captureError);
+  }
+  if (options.inspect) {
+    inspector::InspectorSource source;
+    source.title = options.scene ? "scene " + *options.scene : "window " + std::to_string(options.window.value_or(0));
+    source.captureXml = ReadStream(run);
+    if (!inspector::WriteInspectorFile(*options.inspect, source, error)) {
+      std::cerr << "tessivane: --inspect: " << error << "\n";
+      return 1;
+    }
+    return 0;
   }
   PrintDocument(ReadStream(run), options.indent);
   return 0;
