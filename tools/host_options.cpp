@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& value) {
 }  // namespace
 
 const char* HostUsage() {
-  return "usage: tessivane [options]\n"
+  return "usage: tessivane --scene FILE [options]\n"
          "  --lib-dir DIR          folder of libtessivane.so and its sibling libraries\n"
          "                         (default: ../lib beside the program)\n"
          "  --scene FILE           capture this browser scene (JSON)\n"
@@ -34,8 +34,13 @@ const char* HostUsage() {
          "  --submenu CONTROLID    link this open submenu to the window's menu bar first\n"
          "  --max-restarts N       captures repeated while the module asks (default 10)\n"
          "  --indent               indent the document for people\n"
+         "  --inspect FILE.html    write the capture as an inspector page (one self-contained\n"
+         "                         HTML file) instead of printing the document\n"
+         "  --version              print the version\n"
          "  --help                 this text\n";
 }
+
+bool NamesBrowser(const HostOptions& options) { return options.scene.has_value(); }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
   HostOptions options;
@@ -96,6 +101,10 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       }
     } else if (arg == "--indent") {
       options.indent = true;
+    } else if (arg == "--inspect" && need(i, 1)) {
+      options.inspect = argv[++i];
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--help" || arg == "-h") {
       error.clear();
       return std::nullopt;
@@ -104,8 +113,16 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
+  if (!options.version && !NamesBrowser(options)) {
+    error = "nothing to capture: name a browser scene with --scene";
+    return std::nullopt;
+  }
   if (options.html && !options.controlId) {
     error = "--html needs --id";
+    return std::nullopt;
+  }
+  if (options.html && options.inspect) {
+    error = "--inspect shows the control tree; it cannot show --html markup";
     return std::nullopt;
   }
   return options;

@@ -16,6 +16,7 @@
 
 #include "platform/unicode.h"
 #include "tools/host_libraries.h"
+#include "tools/inspector/inspector_file.h"
 #include "tools/host_options.h"
 #include "tools/host_scene.h"
 
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   HostOptions& options = *parsed;
+  if (options.version) {
+    std::cout << "tessivane " TESSIVANE_VERSION "\n";
+    return 0;
+  }
   if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
   // The scene stays installed as the browser until the run is over.
   std::unique_ptr<HostScene> scene;
@@ -213,6 +218,16 @@ int main(int argc, char** argv) {
       std::cerr << "tessivane: capture reported: " << platform::Utf16ToUtf8(captureError) << "\n";
     }
     run.libs.DeleteString(captureError);
+  }
+  if (options.inspect) {
+    inspector::InspectorSource source;
+    source.title = options.scene ? "scene " + *options.scene : "window " + std::to_string(options.window.value_or(0));
+    source.captureXml = ReadStream(run);
+    if (!inspector::WriteInspectorFile(*options.inspect, source, error)) {
+      std::cerr << "tessivane: --inspect: " << error << "\n";
+      return 1;
+    }
+    return 0;
   }
   PrintDocument(ReadStream(run), options.indent);
   return 0;
