@@ -6,4 +6,9 @@ namespace tessivane {
 // "CalvorethXPathEvaluator.ProcessQueries([...])"; it defines its object only once.
 const char16_t* XPathEvaluatorScript();
 
+// The execution wrapper around a caller's script (script/script_wrapper.js): the head,
+// then the script escaped for a double-quoted literal, then the tail.
+const char16_t* ScriptWrapperHead();
+const char16_t* ScriptWrapperTail();
+
 }  // namespace tessivane
