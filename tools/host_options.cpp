@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& value) {
 }  // namespace
 
 const char* HostUsage() {
-  return "usage: tessivane [options]\n"
+  return "usage: tessivane --scene FILE [options]\n"
          "  --lib-dir DIR          folder of libtessivane.so and its sibling libraries\n"
          "                         (default: ../lib beside the program)\n"
          "  --scene FILE           capture this browser scene (JSON)\n"
@@ -36,8 +36,11 @@ const char* HostUsage() {
          "  --indent               indent the document for people\n"
          "  --no-scripts           run no page scripts on scenes (no Node.js needed;\n"
          "                         queries and Invoke JavaScript then give nothing)\n"
+         "  --version              print the version\n"
          "  --help                 this text\n";
 }
+
+bool NamesBrowser(const HostOptions& options) { return options.scene.has_value(); }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
   HostOptions options;
@@ -100,6 +103,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       options.indent = true;
     } else if (arg == "--no-scripts") {
       options.scripts = false;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--help" || arg == "-h") {
       error.clear();
       return std::nullopt;
@@ -107,6 +112,10 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       if (error.empty()) error = "unknown option '" + arg + "'";
       return std::nullopt;
     }
+  }
+  if (!options.version && !NamesBrowser(options)) {
+    error = "nothing to capture: name a browser scene with --scene";
+    return std::nullopt;
   }
   if (options.html && !options.controlId) {
     error = "--html needs --id";

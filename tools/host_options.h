@@ -27,8 +27,13 @@ struct HostOptions {
   bool html = false;                      // write the element's markup instead
   bool indent = false;
   bool scripts = true;                    // run page scripts (queries, Invoke JavaScript)
+  bool version = false;                   // print the version and stop
   int maxRestarts = 10;
 };
+
+// True when the options name a browser to capture (a scene); without one a run has
+// nothing to capture and the host prints its usage.
+bool NamesBrowser(const HostOptions& options);
 
 // Parses argv; on a usage error returns nothing and fills error.
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error);

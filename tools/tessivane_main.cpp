@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   HostOptions& options = *parsed;
+  if (options.version) {
+    std::cout << "tessivane " TESSIVANE_VERSION "\n";
+    return 0;
+  }
   if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
   // The scene stays installed as the browser until the run is over.
   std::unique_ptr<HostScene> scene;

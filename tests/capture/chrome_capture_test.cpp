@@ -158,6 +158,11 @@ TEST(ChromeCapture, OnlyTheSelectedTabPanelIsWalked) {
       {R"( "attrs": {"selectedIndex": "x"},)", "first"},  // no number: the first panel
       {"", nullptr},                                       // absent: no panel
       {R"( "attrs": {"selectedIndex": "7"},)", nullptr},
+      // A decimal integer as the C library converts it: leading white space and a sign.
+      {R"( "attrs": {"selectedIndex": " 1"},)", "second"},
+      {R"( "attrs": {"selectedIndex": "+1"},)", "second"},
+      {R"( "attrs": {"selectedIndex": "-1"},)", nullptr},
+      {R"( "attrs": {"selectedIndex": "99999999999"},)", nullptr},
   };
   for (const Case& c : cases) {
     SceneCapture capture(Load(scene(c.attribute)));
