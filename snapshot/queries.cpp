@@ -77,6 +77,8 @@ std::unique_ptr<QueryResultInfo> ParseResult(FFSnapshotGenerator& generator, con
       record->resultType = QueryResultInfo::ResultType::Array;
       record->items.push_back(std::move(parsed));
     }
+    // An array without items leaves no trace, inside another array too.
+    if (record->items.empty()) return nullptr;
     return record;
   }
   return nullptr;

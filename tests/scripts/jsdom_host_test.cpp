@@ -78,7 +78,9 @@ class JsdomPages : public ::testing::Test {
       SceneNode body = html.Add("body").Id("main").Box(0, 0, 783, 300);
       body.Add("p").Box(8, 8, 767, 20).AddText("Hello \xF0\x9F\x98\x80 World");
       body.Add("a").Attr("href", "https://example.com/next.html").Box(8, 30, 40, 20).AddText("Next");
-      body.Add("input").Id("name").Attr("type", "text").Box(8, 60, 200, 20);
+      body.Add("input").Id("name").Attr("type", "text").Attr("value", "Ada").Box(8, 60, 200, 20);
+      body.Add("div").Key("scroller").Box(300, 60, 100, 30).Style("overflow-y", "auto").ScrollSize(100, 200)
+          .AddText("Long text");
       SceneDocument inner = body.Add("iframe").Box(10, 100, 400, 150).Style("display", "block").ContentDocument();
       inner.Key("inner").Type("html").Url("https://example.com/inner.html");
       SceneNode innerHtml = inner.Root("html");
@@ -93,6 +95,9 @@ class JsdomPages : public ::testing::Test {
     ~Run() { run.capture.Browser().SetScriptHost(nullptr); }
     FennixConfiguration* Configuration() { return run.capture.Configuration(); }
     std::string Capture() { return run.capture.CaptureAndWrite(kBrowserWindow); }
+    void Invoke(const std::string& id, const char16_t* script) {
+      AddCommand(Configuration(), id, u"Invoke JavaScript", script);
+    }
     static std::string Object(const std::string& xml, const std::string& id) {
       return ObjectAt(xml, xml.find("<OBJECT><ID>" + id + "</ID>"));
     }
@@ -131,7 +136,7 @@ TEST_F(JsdomPages, QueriesOfEveryResultTypeAnswerFromThePage) {
                             Array(Scalar("STRING", "Hello \xF0\x9F\x98\x80 World") +
                                   Scalar("STRING", "https://example.com/next.html"))) +
                 QueryResult("string(//a)", Scalar("STRING", "Next")) +
-                QueryResult("count(//body/*)", Scalar("INT", "4")) +
+                QueryResult("count(//body/*)", Scalar("INT", "5")) +
                 QueryResult("count(//a) = 1", Scalar("BOOL", "true")) +
                 QueryResult("//a[", Scalar("STRING", "Evaluate XPath Query Error: Error")) +
                 QueryResult("count(//script)", Scalar("INT", "0")) +
@@ -143,6 +148,193 @@ TEST_F(JsdomPages, QueriesOfEveryResultTypeAnswerFromThePage) {
       << QueryBlock(frame);
   EXPECT_NE(QueryBlock(frame).find(QueryResult("string(//a)", Scalar("STRING", ""))), std::string::npos)
       << QueryBlock(frame);
+}
+
+// "Invoke JavaScript" on the content browser and on a frame: a value, an error, and a
+// script that changes the page, which the next capture shows.
+TEST_F(JsdomPages, InvokeJavaScriptOnTheBrowserAndOnAFrame) {
+  struct Case {
+    const char* target;  // "browser" or "frame"
+    const char16_t* script;
+    std::string type, value;  // the invocation result; an empty type: an error
+    std::string error;        // the text handed to the host
+  };
+  const Case cases[] = {
+      {"browser", u"1 + 1", "INT", "2", ""},
+      {"browser", u"document.title + \" & \" + location.href", "STRING", "Order &amp; https://example.com/1.html", ""},
+      {"browser", u"alert('x')", "", "", "Error: Cannot invoke alert."},
+      {"frame", u"document.title", "STRING", "Inner", ""},
+      {"frame", u"document.getElementsByTagName('p').length / 2", "DOUBLE", "0.5", ""},
+      {"frame", u"undefinedName.x", "", "", "ReferenceError: undefinedName is not defined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target + std::string(" ") + platform::Utf16ToUtf8(c.script));
+    host_->Forget();
+    Page page;
+    Run run(page.scene);
+    const std::string first = run.Capture();
+    const std::string id = std::string(c.target) == "browser" ? FindId(first, "XUL", "tabbrowser")
+                                                               : FindId(first, "HTML", "IFRAME");
+    run.Invoke(id, c.script);
+    const std::string object = Run::Object(run.Capture(), id);
+    if (c.type.empty()) {
+      EXPECT_EQ(InvocationBlock(object), kEmptyInvocationBlock);
+      EXPECT_EQ(LastCaptureError(run.Configuration()), c.error);
+      EXPECT_EQ(Commands(run.Configuration(), id),
+                std::vector<std::string>{"Invoke JavaScript=" + platform::Utf16ToUtf8(c.script)});
+    } else {
+      EXPECT_EQ(InvocationBlock(object), "<JAVASCRIPTINVOCATIONRESULTS><JAVASCRIPTINVOCATIONRESULT><ID>" + id +
+                                             "</ID><TYPE>" + c.type + "</TYPE><VALUE>" + c.value +
+                                             "</VALUE></JAVASCRIPTINVOCATIONRESULT></JAVASCRIPTINVOCATIONRESULTS>");
+      EXPECT_EQ(Commands(run.Configuration(), id), std::vector<std::string>{"NoOp="});
+    }
+  }
+}
+
+TEST_F(JsdomPages, WhatAScriptChangesComesBackIntoThePage) {
+  Page page;
+  Run run(page.scene);
+  const std::string first = run.Capture();
+  const std::string browserId = FindId(first, "XUL", "tabbrowser");
+  const std::string frameId = FindId(first, "HTML", "IFRAME");
+  run.Invoke(browserId,
+             u"document.getElementById('name').value = 'Bob';"
+             u"var added = document.createElement('p'); added.id = 'added'; added.textContent = 'Added';"
+             u"document.body.insertBefore(added, document.querySelector('a'));"
+             u"document.querySelector('a').setAttribute('title', 'Go on');"
+             u"document.body.removeChild(document.querySelector('p'));"
+             u"document.querySelector('div').scrollTop = 30;"
+             u"'changed'");
+  run.Invoke(frameId, u"document.body.appendChild(document.createElement('a')).textContent = 'Back'; 1");
+  const std::string changing = run.Capture();
+  EXPECT_NE(InvocationBlock(Run::Object(changing, browserId)).find("<TYPE>STRING</TYPE><VALUE>changed</VALUE>"),
+            std::string::npos);
+
+  for (const char16_t* query : {u"count(//p)", u"string(//p/@id)", u"string(//a/@title)", u"string(//a)"}) {
+    ASSERT_EQ(AddQuery(run.Configuration(), query), 0);
+  }
+  const std::string after = run.Capture();
+  EXPECT_EQ(QueryBlock(Run::Object(after, browserId)),
+            "<QUERYRESULTS>" + QueryResult("count(//p)", Scalar("INT", "1")) +
+                QueryResult("string(//p/@id)", Scalar("STRING", "added")) +
+                QueryResult("string(//a/@title)", Scalar("STRING", "Go on")) +
+                QueryResult("string(//a)", Scalar("STRING", "Next")) + "</QUERYRESULTS>");
+  EXPECT_EQ(QueryBlock(Run::Object(after, frameId)),
+            "<QUERYRESULTS>" + QueryResult("count(//p)", Scalar("INT", "1")) +
+                QueryResult("string(//p/@id)", Scalar("STRING", "")) +
+                QueryResult("string(//a/@title)", Scalar("STRING", "")) +
+                QueryResult("string(//a)", Scalar("STRING", "Back")) + "</QUERYRESULTS>");
+  // The text field's live value and the division's scroll offset reached the model.
+  const std::string field = Run::Object(after, FindId(after, "HTML", "INPUT"));
+  EXPECT_NE(field.find("<NAME>Text</NAME><HIDDEN>FALSE</HIDDEN><TYPE>STRING</TYPE><VALUE>Bob</VALUE>"),
+            std::string::npos);
+  EXPECT_EQ(run.run.Node("scroller").data.box->scrollTop, 30);
+  // The page was left without transfer elements.
+  EXPECT_EQ(after.find("<NAME>SCRIPT</NAME>"), std::string::npos);
+}
+
+// A script that replaced alert while dialogs were blocked leaves the page's own alert in
+// place, not nothing: the next script finds it behind the blocked one.
+TEST_F(JsdomPages, DialogsComeBackAsTheyWereBeforeTheRun) {
+  Page page;
+  Run run(page.scene);
+  const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  run.Invoke(browserId, u"window.alert = function () { return 'page alert'; }; 1");
+  ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
+  run.Capture();
+  run.Invoke(browserId, u"typeof alert.oldAlert + ' ' + typeof confirm.oldConfirm");
+  const std::string object = Run::Object(run.Capture(), browserId);
+  EXPECT_NE(InvocationBlock(object).find("<TYPE>STRING</TYPE><VALUE>function function</VALUE>"), std::string::npos)
+      << InvocationBlock(object);
+}
+
+// A page that answers for the module's scripts cannot break the capture: a JSON answer
+// nested too deeply is dropped, arrays nested too deeply are left out, and element results
+// stop adding markup at the capture's bound; each says so in the last error text.
+TEST_F(JsdomPages, HostileAnswersAreBoundedAndTheCaptureGoesOn) {
+  {
+    Page page;
+    Run run(page.scene);
+    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+    run.Invoke(browserId,
+               u"JSON.stringify = function () { return new Array(50001).join('[') + new Array(50001).join(']'); }; 1");
+    const std::string xml = run.Capture();
+    EXPECT_NE(xml.find("<OBJECT><ID>" + browserId + "</ID>"), std::string::npos);
+    EXPECT_EQ(LastModuleError(),
+              "Page script: the page's answer nests deeper than 16 levels and was dropped; the script's result is "
+              "lost, the capture goes on.");
+    EXPECT_EQ(xml.find("<NAME>SCRIPT</NAME>"), std::string::npos);
+    EXPECT_EQ(run.run.Document("page-1").ElementById(u"ZORPTransferArea"), platform::model::kNone);
+  }
+  host_->Forget();
+  {
+    Page page;
+    Run run(page.scene);
+    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+    run.Invoke(browserId,
+               u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+               u"  var open = '', close = '';"
+               u"  for (var k = 0; k < 50000; k++) { open += '<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>';"
+               u"    close += '</RESULTVALUE></RESULT>'; }"
+               u"  var one = '<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>7</VALUE>"
+               u"</RESULTVALUE></RESULT>';"
+               u"  return '<QUERYRESULT><QUERY>deep</QUERY>' + open + one + close + '</QUERYRESULT>' +"
+               u"         '<QUERYRESULT><QUERY>flat</QUERY>' + one + '</QUERYRESULT>'; } }; 1");
+    ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
+    const std::string xml = run.Capture();
+    EXPECT_EQ(QueryBlock(Run::Object(xml, browserId)),
+              "<QUERYRESULTS>" + QueryResult("flat", Scalar("INT", "7")) + "</QUERYRESULTS>");
+    EXPECT_EQ(LastModuleError(),
+              "Query results: the answer to the query \"deep\" nests arrays deeper than 32 levels; the deeper "
+              "results were left out.");
+  }
+  host_->Forget();
+  {
+    Page page;
+    Run run(page.scene);
+    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+    run.Invoke(browserId,
+               u"document.body.appendChild(document.createElement('p')).textContent = new Array(100001).join('x');"
+               u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+               u"  var items = '';"
+               u"  for (var k = 0; k < 200; k++) items += '<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE>"
+               u"<RESULTVALUE>html[1]/body[1]</RESULTVALUE></RESULT>';"
+               u"  return '<QUERYRESULT><QUERY>bodies</QUERY><RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>' +"
+               u"         items + '</RESULTVALUE></RESULT></QUERYRESULT>'; } }; 1");
+    // The frame answers "//body" itself, after the page's 200 results.
+    ASSERT_EQ(AddQuery(run.Configuration(), u"//body"), 0);
+    const std::string xml = run.Capture();
+    size_t written = 0;
+    for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
+         at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
+      ++written;
+    }
+    const size_t markup = std::string("&lt;BODY").size() + 100000;  // at least, written escaped
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, 200u);
+    EXPECT_LE((written - 1) * markup, size_t{16} * 1024 * 1024 * 2);
+    EXPECT_EQ(LastModuleError(), "Query results: " + std::to_string(201 - written) +
+                                     " element result(s) were left out, the first for the query \"bodies\": "
+                                     "element results may add at most 16777216 characters of markup to a capture.");
+  }
+}
+
+// One element-path rule on both sides: ASCII letters folded, others kept, and siblings
+// counted by folded name. A query answer names such an element and the page walk finds it.
+TEST_F(JsdomPages, ElementPathsAgreeOnNonAsciiNames) {
+  BrowserScene scene;
+  SceneNode body = scene.pages[0].Root("html").Add("body").Box(0, 0, 783, 300);
+  body.Add("x\xC3\x84" "B").Box(0, 0, 10, 10).Style("position", "absolute");
+  body.Add("X\xC3\x84" "b").Id("second").Box(0, 20, 10, 10).Style("position", "absolute");
+  Run run(scene);
+  ASSERT_EQ(AddQuery(run.Configuration(), u"//*[@id='second']"), 0);
+  const std::string xml = run.Capture();
+  EXPECT_EQ(QueryBlock(Run::Object(xml, FindId(xml, "XUL", "tabbrowser"))),
+            "<QUERYRESULTS>" +
+                QueryResult("//*[@id=&apos;second&apos;]",
+                            Array(ElementResult("&lt;X\xC3\x84" "B id=&quot;second&quot;&gt;&lt;/X\xC3\x84" "B&gt;"))) +
+                "</QUERYRESULTS>");
+  EXPECT_NE(xml.find("<VALUE>html[1]/body[1]/x\xC3\x84" "b[2]</VALUE>"), std::string::npos);
 }
 
 }  // namespace
