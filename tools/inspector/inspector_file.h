@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "tools/inspector/inspector_page.h"
+
+namespace tessivane::inspector {
+
+// Builds the inspector page and writes it to `path`, replacing the file only once the page
+// is complete. Returns false and fills `error` when the capture cannot be read or the file
+// cannot be written.
+bool WriteInspectorFile(const std::string& path, const InspectorSource& source, std::string& error);
+
+}  // namespace tessivane::inspector
