@@ -10,5 +10,8 @@ const char16_t* XPathEvaluatorScript();
 // then the script escaped for a double-quoted literal, then the tail.
 const char16_t* ScriptWrapperHead();
 const char16_t* ScriptWrapperTail();
+// The applet capture library: defines the global object "ZorJavaAppletSupplementalCapture"
+// (entries "isJavaApplet" and "getSnapshotXML") when it does not exist yet.
+const char16_t* AppletCaptureScript();
 
 }  // namespace tessivane

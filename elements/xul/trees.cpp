@@ -16,8 +16,8 @@ bool AttributeIs(platform::Element& element, const char16_t* name, const char16_
 
 // A rectangle relative to the tree's box, moved onto the screen.
 Rect OnScreen(const Rect& relative, const Rect& treeRect) {
-  return Rect{treeRect.left + relative.left, treeRect.top + relative.top, treeRect.left + relative.right,
-              treeRect.top + relative.bottom};
+  return Rect{SaturatingAdd(treeRect.left, relative.left), SaturatingAdd(treeRect.top, relative.top),
+              SaturatingAdd(treeRect.left, relative.right), SaturatingAdd(treeRect.top, relative.bottom)};
 }
 
 }  // namespace
