@@ -173,8 +173,10 @@ class DocumentMirror {
         node.data = entry.t || "";
       }
     }
-    // Lists that differ are emptied first and filled afterwards, so that no move meets a
-    // node that is still its future parent's ancestor.
+    // Lists that differ first lose the children they no longer hold, then get the missing
+    // ones in place, so that no move meets a node that is still its future parent's
+    // ancestor, and children that stay are not moved (a frame element that is moved gets a
+    // new window in jsdom).
     const differing = [];
     for (const entry of entries) {
       const node = nodes.get(entry.i);
@@ -184,12 +186,26 @@ class DocumentMirror {
       for (let k = 0; same && k < wanted.length; k++) same = children[k] === nodes.get(wanted[k]);
       if (!same) differing.push([node, wanted]);
     }
-    for (const [node] of differing) while (node.firstChild) node.removeChild(node.firstChild);
     for (const [node, wanted] of differing) {
+      const kept = new Set();
+      for (const index of wanted) kept.add(nodes.get(index));
+      for (let child = node.firstChild; child;) {
+        const next = child.nextSibling;
+        if (!kept.has(child)) node.removeChild(child);
+        child = next;
+      }
+    }
+    for (const [node, wanted] of differing) {
+      let place = node.firstChild;
       for (const index of wanted) {
         const child = nodes.get(index);
+        if (!child) continue;
+        if (child === place) {
+          place = place.nextSibling;
+          continue;
+        }
         try {
-          if (child) node.appendChild(child);
+          node.insertBefore(child, place);
         } catch {}  // the DOM refuses the place (text directly in the document)
       }
     }
