@@ -58,6 +58,11 @@ std::unique_ptr<FFSnapshotGenerator> MakeGenerator(TessivaneWindowHandle window,
                                                params->scriptAccessFlag, params->otherAccessFlag);
 }
 
+// A successful capture that left something out says what in the last-error text.
+void ReportLeftOut(const FFSnapshotGenerator& generator) {
+  if (!generator.LeftOutNotes().empty()) LastError().SetLastCaptureErrorText(generator.LeftOutNotes().c_str());
+}
+
 }  // namespace
 
 TESSIVANE_API int CaptureInit(const char16_t* path) {
@@ -84,6 +89,7 @@ TESSIVANE_API int CaptureControlInfo(TessivaneWindowHandle window, const Capture
       *out = nullptr;
       return result;
     }
+    ReportLeftOut(*generator);
     *out = generator.release();
     return 0;
   });
@@ -127,6 +133,7 @@ TESSIVANE_API int WriteControlHTML(TessivaneWindowHandle window, const CapturePa
     auto generator = MakeGenerator(window, *capture, params);
     int result = generator->WriteElementHTML(capture->GetXML(), stream, controlId);
     if (result == 0) result = generator->PostProcessSnapshot();
+    if (result == 0) ReportLeftOut(*generator);
     return result;
   });
 }

@@ -91,7 +91,8 @@ void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream,
   WriteAttributeProperty(xml, stream, name, u"URL", value);
 }
 
-void WriteRect(const XMLUtilWrapper& xml, XMLStream stream, const Rect& rect) {
+void WriteRect(const XMLUtilWrapper& xml, XMLStream stream, const Rect& stated) {
+  const Rect rect = NormalizedRect(stated);  // never written inside out
   xml.WriteTag(stream, u"<RECT>");
   xml.WriteTrustedValueNode(stream, u"<LEFT>", u"</LEFT>", FormatInt(rect.left).c_str());
   xml.WriteTrustedValueNode(stream, u"<TOP>", u"</TOP>", FormatInt(rect.top).c_str());

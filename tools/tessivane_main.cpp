@@ -38,6 +38,14 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "." : text.substr(0, slash);
 }
 
+// ../lib beside the program in the build tree; the installed library folder otherwise.
+std::string DefaultLibraryDirectory() {
+  std::string program = ProgramDirectory();
+  std::string beside = program + "/../lib";
+  if (access((beside + "/libtessivane.so").c_str(), F_OK) == 0) return beside;
+  return program + "/" TESSIVANE_BIN_TO_LIB;
+}
+
 std::u16string Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
 
 int LiveFailure(const gecko::LiveBrowserError& failure) {
@@ -163,7 +171,7 @@ int main(int argc, char** argv) {
     std::cout << "tessivane " TESSIVANE_VERSION "\n";
     return 0;
   }
-  if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
+  if (options.libraryDir.empty()) options.libraryDir = DefaultLibraryDirectory();
   // The scene stays installed as the browser until the run is over.
   std::unique_ptr<HostScene> scene;
   if (options.scene) {
@@ -253,6 +261,23 @@ int main(int argc, char** argv) {
     inspector::InspectorSource source;
     source.title = options.scene ? "scene " + *options.scene : "window " + std::to_string(options.window.value_or(0));
     source.captureXml = ReadStream(run);
+    if (live) {
+      // The window as captured (after any restarts), placed at the captured window's corner.
+      source.title = "Firefox " + (options.file ? *options.file : options.url ? *options.url : std::string("window"));
+      const std::string path = options.screenshot ? *options.screenshot : *options.inspect + ".png.part";
+      try {
+        live->Screenshot(path);
+      } catch (const gecko::LiveBrowserError& failure) {
+        return LiveFailure(failure);
+      }
+      std::optional<std::string> png = inspector::ReadBinaryFile(path);
+      if (!options.screenshot) std::remove(path.c_str());
+      if (!png) {
+        std::cerr << "tessivane: --inspect: cannot read the window's picture from " << path << "\n";
+        return 1;
+      }
+      source.picture = inspector::InspectorPicture{std::move(*png), std::nullopt};
+    }
     if (!inspector::WriteInspectorFile(*options.inspect, source, error)) {
       std::cerr << "tessivane: --inspect: " << error << "\n";
       return 1;

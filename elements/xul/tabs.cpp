@@ -193,7 +193,7 @@ void FFXULTab::PostProcessElement() {
     auto* tab = static_cast<FFXULTabItem*>(element);
     if (tab->IsPinned() || !tab->IsVisible()) continue;
     Rect rect = tab->GetScreenRect();
-    int32_t tabWidth = rect.right - rect.left;
+    int32_t tabWidth = RectWidth(rect);
     if (width < 0) {
       width = tabWidth;
     } else if (tabWidth != width) {
