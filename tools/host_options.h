@@ -29,6 +29,11 @@ struct HostOptions {
   std::optional<std::string> inspect;     // write an inspector page here instead of printing
   bool version = false;                   // print the version and stop
   int maxRestarts = 10;
+  // A live browser (tools/host_live.h) instead of a scene.
+  bool firefox = false;
+  std::optional<std::string> url, file, marionette, screenshot, recordTo;
+  std::string firefoxBinary = "firefox-esr";
+  bool record = false;  // "tessivane record": save the collected scene instead of capturing
 };
 
 // True when the options name a browser to capture (a scene); without one a run has

@@ -137,7 +137,7 @@ void FFXULTree::CaptureRows(platform::Node& node, const Rect& rowBounds) {
     }
     const bool container = view->IsContainer(row);
     item.expanded = container && view->IsContainerOpen(row) ? 1 : 0;
-    item.hasChildren = container && !view->IsContainerEmpty(row) ? 1 : 0;
+    item.hasChildren = container ? 1 : 0;
     item.selected = selection && selection->IsSelected(row) ? 1 : 0;
     items_.push_back(std::move(item));
   }

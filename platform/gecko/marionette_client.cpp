@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -233,6 +234,11 @@ void MarionetteClient::NewSession() {
   Json::Value parameters(Json::objectValue);
   parameters["capabilities"]["alwaysMatch"]["pageLoadStrategy"] = "normal";
   parameters["capabilities"]["alwaysMatch"]["unhandledPromptBehavior"] = "dismiss";
+  // The browser gives up on a page or a script before the client gives up on the browser,
+  // so such failures arrive as errors with their reason and the connection stays usable.
+  const Json::Int64 limit = std::max<Json::Int64>(1000, timeouts_.command.count() / 2);
+  parameters["capabilities"]["alwaysMatch"]["timeouts"]["pageLoad"] = limit;
+  parameters["capabilities"]["alwaysMatch"]["timeouts"]["script"] = limit;
   Command("WebDriver:NewSession", parameters);
 }
 
@@ -266,7 +272,12 @@ Json::Value MarionetteClient::ExecuteScript(const std::string& body, const Json:
 void MarionetteClient::Navigate(const std::string& url) {
   Json::Value parameters(Json::objectValue);
   parameters["url"] = url;
-  Command("WebDriver:Navigate", parameters);
+  try {
+    Command("WebDriver:Navigate", parameters);
+  } catch (const LiveBrowserError& error) {
+    if (error.Code() != kCommandFailed) throw;
+    throw LiveBrowserError(kPageNotLoaded, "the page " + url + " did not load: " + error.what());
+  }
 }
 
 std::string MarionetteClient::CurrentUrl() { return Unwrapped(Command("WebDriver:GetCurrentURL")).asString(); }

@@ -32,6 +32,11 @@ class ScriptHost {
   virtual void RunScript(ModelDocument& document, ModelNode& script, const std::u16string& text) = 0;
   // Every event dispatched into a document, after the model recorded it.
   virtual void OnEvent(ModelDocument& /*document*/, ModelNode& /*target*/, const std::u16string& /*type*/) {}
+  // Operations that change the page, after the model applied them, so that a host that
+  // plays a real page repeats them there.
+  virtual void OnScrollIntoView(ModelNode& /*element*/, bool /*alignToTop*/) {}
+  virtual void OnTextSelection(ModelNode& /*control*/, int32_t /*start*/, int32_t /*end*/) {}
+  virtual void OnNavigate(ModelDocShell& /*shell*/, const std::u16string& /*location*/) {}
 };
 
 // An event that a client dispatched, as the model recorded it.

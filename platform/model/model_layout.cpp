@@ -226,6 +226,7 @@ int32_t ModelNode::OffsetHeight() { return IsHTMLElement() && data.box ? Round(d
 
 void ModelNode::ScrollIntoView(bool alignToTop) {
   if (!IsElement() || !data.box) return;
+  if (ScriptHost* host = Browser().GetScriptHost()) host->OnScrollIntoView(*this, alignToTop);
   const Align block = alignToTop ? Align::kStart : Align::kEnd;
   ModelBrowser& browser = Browser();
   ModelDocument* document = document_;

@@ -95,6 +95,7 @@ bool ModelDocShell::LoadURI(const std::u16string& location) {
     target = browser.AddDocument(BlankDocument(location, previous));
   }
   data.document = target;
+  if (ScriptHost* host = browser.GetScriptHost()) host->OnNavigate(*this, location);
   return true;
 }
 

@@ -83,8 +83,9 @@ TEST(MarionetteClient, AnswersAndErrorsOfCommands) {
   EXPECT_EQ(value[2]["three"].asInt(), 3);
   ExpectFailure([&] { client->ExecuteScript("return nope;"); }, kPageScriptFailed,
                 "page script failed: ReferenceError: nope is not defined");
-  ExpectFailure([&] { client->Navigate("about:blank"); }, kCommandFailed,
-                "WebDriver:Navigate failed: no such window: Browsing context has been discarded");
+  ExpectFailure([&] { client->Navigate("about:blank"); }, kPageNotLoaded,
+                "the page about:blank did not load: WebDriver:Navigate failed: no such window: Browsing context has "
+                "been discarded");
   ExpectFailure([&] { client->CurrentUrl(); }, kConnectionClosed, "the browser closed the connection");
   // Once closed, every later command fails the same way instead of hanging.
   ExpectFailure([&] { client->WindowHandles(); }, kConnectionClosed, "the browser closed the connection");
