@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "elements/shared_path.h"
 #include "platform/platform.h"
 
 namespace tessivane {
@@ -27,8 +28,11 @@ struct FFHTMLElementInfo : FFElementInfo {
   using FFElementInfo::FFElementInfo;
 
   std::u16string tagName;          // as the document reports it (upper case in HTML)
-  std::u16string elementPath;      // shortest path, anchored at the nearest id
-  std::u16string fullElementPath;  // path from the document's root element
+  // The paths (snapshot/element_paths.h). The page walker leaves them empty for the
+  // factory and hands a made element its paths afterwards (FFHTMLElement::SetPaths), so
+  // that only made elements cost a path piece.
+  SharedPath elementPath;      // shortest path, anchored at the nearest id
+  SharedPath fullElementPath;  // path from the document's root element
   int hidden = 0;                  // what IsHidden of the element answers
   int forceCapture = 0;            // represent the node even where the factory would not
   int32_t position = 1;
@@ -43,8 +47,8 @@ struct FFHTMLElementInfo : FFElementInfo {
 struct FFXULElementInfo : FFElementInfo {
   using FFElementInfo::FFElementInfo;
 
-  std::u16string elementPath;
-  std::u16string fullElementPath;
+  SharedPath elementPath;
+  SharedPath fullElementPath;
   std::u16string tagName;  // node name without a leading "xul:"
   std::u16string tagId;    // the "id" attribute, empty when absent
 };

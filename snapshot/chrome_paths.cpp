@@ -7,6 +7,7 @@ namespace tessivane {
 void ChromePaths::Restore(const Mark& mark) {
   full_.resize(mark.fullLength);
   anchors_.resize(mark.anchorCount);
+  steps_.resize(mark.stepCount);
 }
 
 void ChromePaths::Push(const std::u16string& tag, int ordinal, const std::u16string& id) {
@@ -18,12 +19,37 @@ void ChromePaths::Push(const std::u16string& tag, int ordinal, const std::u16str
     anchors_.push_back(
         Anchor{u"//" + tag + u"[@id=" + QuoteXPathLiteral(id) + u"]/", full_.size()});
   }
+  if (steps_.empty()) {
+    steps_.emplace_back();
+  } else {
+    steps_.push_back(steps_.back());
+  }
 }
 
-std::u16string ChromePaths::ElementPath() const {
-  if (anchors_.empty()) return full_;
+SharedPath ChromePaths::FullPath() {
+  if (steps_.empty()) return SharedPath(full_);
+  Step& step = steps_.back();
+  if (step.fullCovered < full_.size()) {
+    step.full = SharedPath(step.full, std::u16string_view(full_).substr(step.fullCovered));
+    step.fullCovered = full_.size();
+  }
+  return step.full;
+}
+
+SharedPath ChromePaths::ElementPath() {
+  if (anchors_.empty() || steps_.empty()) return FullPath();
+  Step& step = steps_.back();
   const Anchor& anchor = anchors_.back();
-  return anchor.prefix + full_.substr(anchor.fullLength);
+  if (step.elementAnchor != anchors_.size()) {
+    step.element = SharedPath(anchor.prefix);
+    step.elementCovered = anchor.fullLength;
+    step.elementAnchor = anchors_.size();
+  }
+  if (step.elementCovered < full_.size()) {
+    step.element = SharedPath(step.element, std::u16string_view(full_).substr(step.elementCovered));
+    step.elementCovered = full_.size();
+  }
+  return step.element;
 }
 
 std::u16string ChromePaths::QuoteXPathLiteral(const std::u16string& text) {

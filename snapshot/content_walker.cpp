@@ -13,6 +13,7 @@
 #include "elements/html/html_element.h"
 #include "elements/html/stacking_context.h"
 #include "elements/html/visibility_info.h"
+#include "output/text_format.h"
 #include "snapshot/element_paths.h"
 #include "snapshot/queries.h"
 #include "snapshot/snapshot_generator.h"
@@ -63,6 +64,14 @@ struct Level {
   bool anchored = false;
   std::u16string replacedElementPath;
   std::unordered_map<std::u16string, uint32_t> ordinals;  // of the children, by local name
+  // The path pieces of the nearest made element at or above this node, and how much of
+  // fullPath_ (of elementPath_) they cover: a made element adds one piece with the steps
+  // after them, so nested elements share their paths' prefixes.
+  SharedPath fullPiece;
+  size_t fullCovered = 0;
+  SharedPath elementPiece;
+  size_t elementCovered = 0;
+  uint32_t madeDepth = 0;  // made page elements at or above this node in the document
 };
 
 std::u16string UpperCaseName(std::u16string name) {
@@ -106,6 +115,7 @@ class ContentWalker {
   std::u16string fullPath_;
   std::u16string elementPath_;
   FFElement* pointElement_ = nullptr;  // made for the deepest hit-path node met so far
+  bool leftOutDeeper_ = false;         // nodes past the depth bound were passed over
 };
 
 Level& ContentWalker::Push() {
@@ -133,6 +143,11 @@ int ContentWalker::Walk(platform::Element& root) {
   top.pathLength = 0;
   top.pathHash = PathHash(u"");
   top.elementPathLength = 0;
+  top.fullPiece = SharedPath();
+  top.fullCovered = 0;
+  top.elementPiece = SharedPath();
+  top.elementCovered = 0;
+  top.madeDepth = 0;
   top.next = platform::MakeRef<platform::Node>(&root);
 
   int result = 0;
@@ -152,6 +167,10 @@ int ContentWalker::Walk(platform::Element& root) {
   }
   while (depth_ > 0) Pop();
   if (result == 0 && pointElement_) host_.AddPointResult({pointElement_->GetId()});
+  if (leftOutDeeper_) {
+    generator_.NoteLeftOut(u"Page elements nested deeper than " + FormatUnsigned(kMaxElementDepth) +
+                           u" levels were left out.");
+  }
   return result;
 }
 
@@ -174,6 +193,16 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
     elementPath_ = IdStep(localName, id);
   }
   level.elementPathLength = elementPath_.size();
+  level.fullPiece = parent.fullPiece;
+  level.fullCovered = parent.fullCovered;
+  level.madeDepth = parent.madeDepth;
+  if (level.anchored) {
+    level.elementPiece = SharedPath();
+    level.elementCovered = 0;
+  } else {
+    level.elementPiece = parent.elementPiece;
+    level.elementCovered = parent.elementCovered;
+  }
 
   FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
@@ -187,12 +216,15 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   }
 
   FFElement* made = nullptr;
-  if (!generator_.FindElementForNode(node)) {
-    info.fullElementPath = std::move(fullPath_);
-    info.elementPath = std::move(elementPath_);
-    made = FFElementFactory::GetInstance().CreateHTMLElement(info);
-    fullPath_ = std::move(info.fullElementPath);
-    elementPath_ = std::move(info.elementPath);
+  if (!generator_.FindElementForNode(node)) made = FFElementFactory::GetInstance().CreateHTMLElement(info);
+  if (made && parent.madeDepth >= kMaxElementDepth) {
+    // Past the depth bound: the node and everything below it are left out.
+    delete made;
+    leftOutDeeper_ = true;
+    host_.WriteHTMLElementRecord(info.tagName, std::u16string());
+    level.recordOpen = true;
+    level.next = nullptr;
+    return 0;
   }
   host_.WriteHTMLElementRecord(info.tagName, made ? made->GetId() : std::u16string());
   level.recordOpen = true;
@@ -207,7 +239,16 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   parent.parent->AddChild(made);
   generator_.RegisterElementForNode(node, made);
   auto* page = dynamic_cast<FFHTMLElement*>(made);
-  if (page) page->SetLayoutCache(&cache_);
+  if (page) {
+    // The made element's paths: one piece each, after those of its nearest made ancestor.
+    level.fullPiece = SharedPath(level.fullPiece, std::u16string_view(fullPath_).substr(level.fullCovered));
+    level.fullCovered = fullPath_.size();
+    level.elementPiece =
+        SharedPath(level.elementPiece, std::u16string_view(elementPath_).substr(level.elementCovered));
+    level.elementCovered = elementPath_.size();
+    page->SetPaths(level.fullPiece, level.elementPiece);
+    page->SetLayoutCache(&cache_);
+  }
   int result = made->Capture();
   if (page) page->SetLayoutCache(nullptr);
   if (result != 0) return result;
@@ -215,6 +256,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   if (onHitPath) pointElement_ = made;
   FillElementResults(generator_, results, *made);
   level.parent = made;
+  level.madeDepth = parent.madeDepth + 1;
   if (page) {
     if (FFStackingContext* opened = parent.context->AddElement(page)) level.context = opened;
   }

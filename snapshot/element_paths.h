@@ -17,6 +17,15 @@ namespace tessivane {
 // An id is quoted with apostrophes, or with double quotes when it holds an apostrophe; one
 // holding both becomes concat('it', "'", 's "x"').
 
+// The depth bound of a capture: page elements are made nested at most this deep in their
+// document (counting made elements only). A node that would be made deeper is left out with
+// everything below it, and the capture says so in its last-error text. Each element's
+// output carries its paths, so nested elements write text growing with the square of
+// their depth; the bound keeps that to some tens of megabytes, far beyond what real pages
+// nest. Nodes that get no element do not count: a page 100,000 levels deep with a few
+// elements in it is captured whole.
+constexpr uint32_t kMaxElementDepth = 1000;
+
 // The id as an XPath string literal.
 std::u16string XPathLiteral(std::u16string_view text);
 // "name[@id='id']".

@@ -14,9 +14,11 @@
 #include "elements/xul/buttons.h"
 #include "elements/xul/menus.h"
 #include "elements/xul/xul_element.h"
+#include "output/text_format.h"
 #include "platform/platform.h"
 #include "platform/window_system.h"
 #include "snapshot/chrome_paths.h"
+#include "snapshot/element_paths.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {

@@ -37,8 +37,13 @@ class FFHTMLElement : public FFElement {
   platform::Node* GetNode() const { return node_.get(); }
   const std::u16string& GetTagName() const { return tagName_; }
   const std::u16string& GetTagId() const { return tagId_; }
-  const std::u16string& GetElementPath() const { return elementPath_; }
-  const std::u16string& GetFullElementPath() const { return fullElementPath_; }
+  std::u16string GetElementPath() const { return elementPath_.ToString(); }
+  std::u16string GetFullElementPath() const { return fullElementPath_.ToString(); }
+  // The paths, shared with the element's ancestors (set by the page walker once made).
+  void SetPaths(SharedPath fullElementPath, SharedPath elementPath) {
+    fullElementPath_ = std::move(fullElementPath);
+    elementPath_ = std::move(elementPath);
+  }
   const std::u16string& GetLabel() const { return label_; }
   const Rect& GetScreenRect() const { return screenRect_; }
   const Rect& GetScreenClientRect() const { return screenClientRect_; }
@@ -87,8 +92,8 @@ class FFHTMLElement : public FFElement {
   int32_t documentTop_ = 0;
   int32_t documentLeft_ = 0;
   std::u16string tagId_;
-  std::u16string elementPath_;
-  std::u16string fullElementPath_;
+  SharedPath elementPath_;
+  SharedPath fullElementPath_;
   std::map<std::u16string, std::u16string> attributes_;  // by name, in code-unit order
   int hasClippingParent_ = 0;
   std::u16string clippingParentId_;

@@ -16,16 +16,16 @@ namespace {
 
 // The context of a chrome node one step below an element with the given paths.
 FFXULElementInfo StepBelow(FFSnapshotGenerator* generator, platform::Ref<platform::Element> node,
-                           const std::u16string& elementPath, const std::u16string& fullPath,
+                           const SharedPath& elementPath, const SharedPath& fullPath,
                            int ordinal) {
   FFXULElementInfo info(generator, node);
   info.tagName = FFXULElement::TagName(*node);
   info.tagId = node->GetAttribute(u"id");
   std::u16string step = info.tagName + u"[" + FormatInt(ordinal) + u"]/";
-  info.fullElementPath = fullPath + step;
+  info.fullElementPath = SharedPath(fullPath, step);
   info.elementPath = info.tagId.empty()
-                         ? elementPath + step
-                         : u"//" + info.tagName + u"[@id=" + ChromePaths::QuoteXPathLiteral(info.tagId) + u"]/";
+                         ? SharedPath(elementPath, step)
+                         : SharedPath(u"//" + info.tagName + u"[@id=" + ChromePaths::QuoteXPathLiteral(info.tagId) + u"]/");
   return info;
 }
 

@@ -76,8 +76,8 @@ int FFXULElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream s
   }
   WriteStringProperty(xml, stream, u"Tag Name", 0, tagName_);
   WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_);
-  WriteStringProperty(xml, stream, u"XUL Element Path", 0, elementPath_);
-  WriteStringProperty(xml, stream, u"XUL Full Element Path", 0, fullElementPath_);
+  WriteStringProperty(xml, stream, u"XUL Element Path", 0, elementPath_.ToString());
+  WriteStringProperty(xml, stream, u"XUL Full Element Path", 0, fullElementPath_.ToString());
   return 0;
 }
 

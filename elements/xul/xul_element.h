@@ -60,8 +60,8 @@ class FFXULElement : public FFElement {
   std::u16string controlId_;
   std::u16string tagName_;
   std::u16string tagId_;
-  std::u16string fullElementPath_;
-  std::u16string elementPath_;
+  SharedPath fullElementPath_;  // shared with the element's ancestors
+  SharedPath elementPath_;
   int visible_ = 0;
   int focused_ = 0;
   int enabled_ = 1;
