@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "output/text_format.h"
+#include "script/page_scripts.h"
 
 namespace tessivane {
 
@@ -124,6 +125,52 @@ int FFJavaScriptHelper::RunScript(const std::u16string& script, std::u16string& 
   }
   body->RemoveChild(*element);
   return result;
+}
+
+int FFJavaScriptHelper::EvaluateAppletExpression(const std::u16string& expression,
+                                                  std::u16string& value) {
+  std::u16string script = AppletCaptureScript();
+  script += expression;
+  script += u"();";
+  std::u16string type;
+  std::u16string text;
+  if (RunScript(script, type, text) != 1) return 0;
+  const std::string utf8 = ToUtf8(text);
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value root;
+  std::string errors;
+  if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), &root, &errors)) return 0;
+  if (!root.isObject() || !root.isMember("value")) return 0;
+  const Json::Value& member = root["value"];
+  if (!member.isString() && !member.isBool() && !member.isNumeric()) return 0;
+  value = FromUtf8(member.asString());
+  return 1;
+}
+
+std::u16string QuoteForJavaScript(std::u16string_view text, char16_t quote) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::u16string literal;
+  literal.reserve(text.size() + 2);
+  literal += quote;
+  for (char16_t c : text) {
+    switch (c) {
+      case u'\\': literal += u"\\\\"; break;
+      case u'\'': literal += u"\\'"; break;
+      case u'"': literal += u"\\\""; break;
+      case u'\n': literal += u"\\n"; break;
+      case u'\r': literal += u"\\r"; break;
+      default:
+        if (c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029) {
+          literal += u"\\u";
+          for (int shift = 12; shift >= 0; shift -= 4) literal += kHex[(c >> shift) & 0xF];
+        } else {
+          literal += c;
+        }
+    }
+  }
+  literal += quote;
+  return literal;
 }
 
 std::u16string GetLastJavaScriptError() {

@@ -261,6 +261,23 @@ int main(int argc, char** argv) {
     inspector::InspectorSource source;
     source.title = options.scene ? "scene " + *options.scene : "window " + std::to_string(options.window.value_or(0));
     source.captureXml = ReadStream(run);
+    if (live) {
+      // The window as captured (after any restarts), placed at the captured window's corner.
+      source.title = "Firefox " + (options.file ? *options.file : options.url ? *options.url : std::string("window"));
+      const std::string path = options.screenshot ? *options.screenshot : *options.inspect + ".png.part";
+      try {
+        live->Screenshot(path);
+      } catch (const gecko::LiveBrowserError& failure) {
+        return LiveFailure(failure);
+      }
+      std::optional<std::string> png = inspector::ReadBinaryFile(path);
+      if (!options.screenshot) std::remove(path.c_str());
+      if (!png) {
+        std::cerr << "tessivane: --inspect: cannot read the window's picture from " << path << "\n";
+        return 1;
+      }
+      source.picture = inspector::InspectorPicture{std::move(*png), std::nullopt};
+    }
     if (!inspector::WriteInspectorFile(*options.inspect, source, error)) {
       std::cerr << "tessivane: --inspect: " << error << "\n";
       return 1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -316,6 +317,92 @@ TEST_F(InspectorInBrowser, HostileTextsAreShownAsText) {
   EXPECT_EQ(state["injected"].asInt(), 0);
   EXPECT_NE(state["title"].asString(), "owned");
   EXPECT_TRUE(state["errors"].empty()) << state["errors"];
+}
+
+// The host's command over a live page: the picture is the window's screenshot, and the
+// captured rectangles fall on the pixels of the controls they describe.
+TEST_F(InspectorInBrowser, LiveCaptureShowsTheScreenshotUnderTheRectangles) {
+  const std::string page = folder_ + "/target.html", inspected = folder_ + "/live.html";
+  std::ofstream(page) << "<!DOCTYPE html><html><head><title>Target page</title><style>"
+                         "body { margin: 0; background: #fff; }"
+                         "#target { position: absolute; left: 200px; top: 150px; width: 120px; height: 40px;"
+                         " background: #f00; border: 0; color: #f00; }</style></head>"
+                         "<body><button id=\"target\">Press</button></body></html>";
+  const std::string command = std::string(TESSIVANE_HOST_PATH) + " --firefox --file " + page + " --inspect " +
+                              inspected + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+  ASSERT_EQ(pclose(pipe), 0) << output;
+
+  std::ifstream file(inspected, std::ios::binary);
+  const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Client().SetContext(MarionetteClient::Context::kContent);
+  Client().Navigate("file://" + inspected);
+  const std::string open = "<script id=\"capture-data\" type=\"application/json\">";
+  const size_t begin = html.find(open) + open.size();
+  const std::string text = html.substr(begin, html.find("</script>", begin) - begin);
+  Json::Value data;
+  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+  ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &data, nullptr));
+  ASSERT_TRUE(data["picture"]["src"].asString().rfind("data:image/png;base64,", 0) == 0);
+
+  Json::Value state = State();
+  EXPECT_EQ(state["ready"].asString(), "true");
+  EXPECT_TRUE(state["errors"].empty()) << state["errors"];
+  Json::Value picture = Client().ExecuteScript(R"JS(
+    const image = document.getElementById("screenshot");
+    return image.decode().then(() => [image.hidden, document.getElementById("drawing").hidden,
+                                      image.naturalWidth, image.naturalHeight]);
+  )JS");
+  EXPECT_FALSE(picture[0].asBool());
+  EXPECT_TRUE(picture[1].asBool());
+  EXPECT_EQ(picture[2].asInt(), data["picture"]["width"].asInt());
+  EXPECT_EQ(picture[3].asInt(), data["picture"]["height"].asInt());
+
+  // The window's picture starts at the captured window's corner.
+  const std::vector<int> window = ScreenRect(data, 0);
+  ASSERT_EQ(window.size(), 4u);
+  const int button = FindObject(data, "PushButton", "Press");
+  ASSERT_GT(button, 0);
+  const std::vector<int> rect = ScreenRect(data, button);
+  ASSERT_EQ(rect[2] - rect[0], 120);
+  ASSERT_EQ(rect[3] - rect[1], 40);
+  ClickElement("#expand-all");
+  ClickRow(button);
+  state = State();
+  EXPECT_EQ(state["selected"].asString(), data["objects"][button]["id"].asString());
+  ExpectBox(state["highlight"], rect[0] - window[0], rect[1] - window[1], 120, 40);
+
+  // The screenshot's pixels just inside the outline are the red button's, just outside
+  // they are the white page's.
+  Json::Value colours = Client().ExecuteScript(R"JS(
+    const image = document.getElementById("screenshot");
+    const canvas = document.createElement("canvas");
+    canvas.width = image.naturalWidth;
+    canvas.height = image.naturalHeight;
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const [x, y, w, h] = arguments[0];
+    const at = (px, py) => Array.from(g.getImageData(px, py, 1, 1).data.slice(0, 3));
+    return [at(x + 2, y + 2), at(x + w - 3, y + h - 3), at(x - 3, y - 3), at(x + w + 2, y + h + 2)];
+  )JS", [&] {
+    Json::Value arguments(Json::arrayValue);
+    arguments.append(state["highlight"]);
+    return arguments;
+  }());
+  const auto red = [](const Json::Value& c) { return c[0].asInt() > 200 && c[1].asInt() < 60 && c[2].asInt() < 60; };
+  const auto white = [](const Json::Value& c) { return c[0].asInt() > 230 && c[1].asInt() > 230 && c[2].asInt() > 230; };
+  EXPECT_TRUE(red(colours[0]) && red(colours[1])) << colours;
+  EXPECT_TRUE(white(colours[2]) && white(colours[3])) << colours;
+
+  // A click on the button's pixels selects it.
+  ClickRow(0);
+  ClickPicture(rect[0] + 10, rect[1] + 10, window[0], window[1]);
+  EXPECT_EQ(State()["selected"].asString(), data["objects"][button]["id"].asString());
+  EXPECT_TRUE(State()["errors"].empty());
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ document.addEventListener("securitypolicyviolation",
       g.fillRect(x, y, w, h);
       g.strokeStyle = "rgba(60, 60, 70, 0.45)";
       g.strokeRect(x + 0.5, y + 0.5, w - 1, h - 1);
-      const label = labels[i] || (firstChild[i] < 0 ? objects[i].type : "");
+      // Only leaves are labelled: a container's text would run over its children.
+      const label = firstChild[i] < 0 ? labels[i] || objects[i].type : "";
       if (label && w > 24 && h >= 13) {
         g.save();
         g.beginPath();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace tessivane::inspector {
 
@@ -32,6 +33,14 @@ bool WriteInspectorFile(const std::string& path, const InspectorSource& source, 
     return false;
   }
   return true;
+}
+
+std::optional<std::string> ReadBinaryFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace tessivane::inspector

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tools/inspector/inspector_page.h"
@@ -10,5 +11,8 @@ namespace tessivane::inspector {
 // is complete. Returns false and fills `error` when the capture cannot be read or the file
 // cannot be written.
 bool WriteInspectorFile(const std::string& path, const InspectorSource& source, std::string& error);
+
+// A file's bytes (a screenshot saved by the live browser), or nothing when it cannot be read.
+std::optional<std::string> ReadBinaryFile(const std::string& path);
 
 }  // namespace tessivane::inspector
