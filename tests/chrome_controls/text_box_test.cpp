@@ -41,7 +41,9 @@ TEST(ChromeTextBox, WritesTextSelectionAndTheExactFlags) {
 }
 
 // A URL bar with five results, each 30 pixels high, scrolled down by one result.
-std::string UrlBar(const std::string& popupState, const std::string& readonly = "") {
+// `listHeight` is the height of the open list, its scroll box and its scroll bar.
+std::string UrlBar(const std::string& popupState, const std::string& readonly = "", int listHeight = 90) {
+  const std::string height = std::to_string(listHeight);
   std::string items;
   for (int i = 0; i < 5; ++i) {
     if (i) items += ",";
@@ -55,11 +57,11 @@ std::string UrlBar(const std::string& popupState, const std::string& readonly = 
           {"tag": "html:input", "key": "url-input", "box": [102, 32, 370, 20]}]},
         {"tag": "xul:dropmarker", "box": [480, 32, 18, 20]}]},
     {"tag": "panel", "id": "PopupAutoCompleteRichResult", "popupState": ")" +
-         popupState + R"(", "box": [100, 54, 400, 90], "anonymous": [
-      {"tag": "xul:richlistbox", "box": [100, 54, 400, 90], "children": [)" +
+         popupState + R"(", "box": [100, 54, 400, )" + height + R"(], "anonymous": [
+      {"tag": "xul:richlistbox", "box": [100, 54, 400, )" + height + R"(], "children": [)" +
          items + R"(], "anonymous": [
-        {"tag": "xul:scrollbox", "box": [100, 54, 383, 90], "accessible": false, "children": [{"tag": "children"}]},
-        {"tag": "xul:scrollbar", "box": [483, 54, 17, 90], "attrs": {"curpos": "30", "maxpos": "60"}}]}]})";
+        {"tag": "xul:scrollbox", "box": [100, 54, 383, )" + height + R"(], "accessible": false, "children": [{"tag": "children"}]},
+        {"tag": "xul:scrollbar", "box": [483, 54, 17, )" + height + R"(], "attrs": {"curpos": "30", "maxpos": "60"}}]}]})";
 }
 
 TEST(ChromeUrlBar, OpenResultListWithItsPartsScrollBarAndRecords) {
@@ -102,6 +104,28 @@ TEST(ChromeUrlBar, OpenResultListWithItsPartsScrollBarAndRecords) {
                      "</PROPERTIES></OBJECT>"),
             std::string::npos)
       << xml;
+}
+
+// A list shorter than three arrow lengths (17 each) that still scrolls keeps the scroll-bar
+// rules: the thumb keeps its 9 pixels, visible and enabled, even over the bottom arrow, and
+// the page regions, no longer than 3 pixels here, are not shown.
+TEST(ChromeUrlBar, ShortScrollingListKeepsItsThumb) {
+  struct Case {
+    int height;
+    int thumbTop;  // the track starts below the top arrow, moved by the page-up length
+  } cases[] = {{40, 54 + 17 + 1}, {20, 54 + 17 - 5}};  // a track of 6, and of -14 pixels
+  for (const Case& c : cases) {
+    std::string bar = PropertiesOf(CaptureChrome(UrlBar("open", "", c.height), "url-input"), "urlbar");
+    EXPECT_NE(bar.find(Prop("Vertical Scroll Bar Page Up Region Visible", "BOOL", "FALSE", true) +
+                       Prop("Vertical Scroll Bar Page Up Region Enabled", "BOOL", "TRUE", true) +
+                       Prop("Vertical Scroll Bar Thumb Visible", "BOOL", "TRUE", true) +
+                       Prop("Vertical Scroll Bar Thumb Enabled", "BOOL", "TRUE", true) +
+                       HiddenRectProp("Vertical Scroll Bar Thumb Rectangle", 483, c.thumbTop, 500, c.thumbTop + 9) +
+                       Prop("Vertical Scroll Bar Page Down Region Visible", "BOOL", "FALSE", true) +
+                       Prop("Vertical Scroll Bar Page Down Region Enabled", "BOOL", "TRUE", true)),
+              std::string::npos)
+        << c.height << "\n" << bar;
+  }
 }
 
 TEST(ChromeUrlBar, MaximumItemCountLimitsTheRecordsNotTheCount) {
