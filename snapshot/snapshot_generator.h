@@ -44,6 +44,10 @@ class FFSnapshotGenerator {
   // 1 when the focus node is set and is node.
   int IsFocusNode(platform::Node& node) const;
 
+  // Limit on the URL bar's auto-complete records in this capture; negative means no limit.
+  void SetMaxItemCount(int32_t count) { maxItemCount_ = count; }
+  int32_t GetMaxItemCount() const { return maxItemCount_; }
+
   NativeWindowHandle GetWindow() const { return window_; }
   const std::u16string& GetPath() const { return path_; }
   const CaptureConfigurationWrapper& GetConfiguration() const { return configuration_; }
@@ -97,6 +101,7 @@ class FFSnapshotGenerator {
   std::vector<std::unique_ptr<FFStackingContext>> stackingContexts_;
   int32_t* scriptAccessFlag_;
   int32_t* otherAccessFlag_;
+  int32_t maxItemCount_ = -1;
 };
 
 }  // namespace tessivane
