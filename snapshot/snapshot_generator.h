@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "siblings/capture_configuration_wrapper.h"
 #include "siblings/xml_util_wrapper.h"
+#include "snapshot/node_map.h"
 
 namespace tessivane {
 
@@ -83,7 +84,7 @@ class FFSnapshotGenerator {
 
   struct NodeEntry {
     platform::Ref<platform::Node> node;
-    FFElement* element;
+    FFElement* element = nullptr;
   };
 
   NativeWindowHandle window_;
@@ -91,7 +92,7 @@ class FFSnapshotGenerator {
   std::vector<std::unique_ptr<FFElement>> roots_;
   platform::Ref<platform::XULWindow> chromeWindow_;
   platform::Ref<platform::Node> focusNode_;
-  std::unordered_map<uintptr_t, NodeEntry> elementsByNode_;
+  NodeMap<NodeEntry> elementsByNode_;
   CaptureConfigurationWrapper configuration_;
   ConfigurationHandle configurationHandle_;
   bool captureAllImages_ = false;

@@ -251,6 +251,10 @@ TEST(ExportsThreads, TwoThreadsCreateTheContextOnceAndKeepTheirOwnItemLimits) {
     }
     DeleteCaptureConfiguration(configuration);
   };
+  // The model builds some of its state when first asked (as a browser lays out lazily); one
+  // capture beforehand builds it, so that the threads below share only the module's state.
+  std::atomic<bool> now{true};
+  captureRepeatedly(5, &now);
   for (int attempt = 0; attempt < 5; ++attempt) {
     ASSERT_EQ(ModuleUnloadOccuring(), 0);
     std::atomic<bool> start{false};
