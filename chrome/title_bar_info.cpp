@@ -48,23 +48,24 @@ void ComputeButtonRects(WindowSystem& windows, HWND window, TitleBarInfo& info) 
     }
   }
   int r = windows.GetSystemMetrics(sizing ? SM_CXSIZEFRAME : SM_CXFIXEDFRAME) + extent;
-  auto button = [&](int left) {
-    int top = windowRect.top + t;
-    return Rect{left, top, left + w - 2, top + h + 2};
+  // Saturating: the window may be placed anywhere.
+  auto button = [&](int32_t left) {
+    int32_t top = SaturatingAdd(windowRect.top, t);
+    return Rect{left, top, SaturatingAdd(left, int64_t{w} - 2), SaturatingAdd(top, int64_t{h} + 2)};
   };
   int remaining = r;
   if (info.hasMinimize) {
-    info.minimizeRect = button(windowRect.right - r);
+    info.minimizeRect = button(SaturatingSub(windowRect.right, r));
     remaining = r - w;
     if (info.hasMaximize) {
-      info.maximizeRect = button(info.minimizeRect.right + 1);
+      info.maximizeRect = button(SaturatingAdd(info.minimizeRect.right, 1));
       remaining = r - 2 * w;
     }
   } else if (info.hasHelp) {
-    info.helpRect = button(windowRect.right - r);
+    info.helpRect = button(SaturatingSub(windowRect.right, r));
     remaining = r - w;
   }
-  if (info.hasClose) info.closeRect = button(windowRect.right - remaining);
+  if (info.hasClose) info.closeRect = button(SaturatingSub(windowRect.right, remaining));
 }
 
 }  // namespace

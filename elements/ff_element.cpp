@@ -64,6 +64,7 @@ int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool i
 
   std::vector<Frame> stack;
   xml.WriteTag(stream, u"<CHILDREN>");
+  if (ItemRecordsFirst() && (result = WriteItemRecordsToStream(xml, stream)) != 0) return result;
   stack.push_back({this, children_.begin()});
   while (!stack.empty()) {
     Frame& frame = stack.back();
@@ -71,12 +72,15 @@ int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool i
       FFElement* child = *frame.next++;
       if ((result = child->WriteEnvelopeHead(xml, stream)) != 0) return result;
       xml.WriteTag(stream, u"<CHILDREN>");
+      if (child->ItemRecordsFirst() && (result = child->WriteItemRecordsToStream(xml, stream)) != 0) return result;
       stack.push_back({child, child->children_.begin()});
       continue;
     }
     FFElement* element = frame.element;
     stack.pop_back();
-    if ((result = element->WriteItemRecordsToStream(xml, stream)) != 0) return result;
+    if (!element->ItemRecordsFirst() && (result = element->WriteItemRecordsToStream(xml, stream)) != 0) {
+      return result;
+    }
     xml.WriteTag(stream, u"</CHILDREN>");
     if ((result = element->WriteEnvelopeTail(xml, stream)) != 0) return result;
   }
@@ -121,11 +125,12 @@ int FFElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stre
 }
 
 int FFElement::WriteChildrenToStream(const XMLUtilWrapper& xml, XMLStream stream) {
+  int result;
+  if (ItemRecordsFirst() && (result = WriteItemRecordsToStream(xml, stream)) != 0) return result;
   for (FFElement* child : children_) {
-    int result = child->WriteToStream(xml, stream, true);
-    if (result != 0) return result;
+    if ((result = child->WriteToStream(xml, stream, true)) != 0) return result;
   }
-  return WriteItemRecordsToStream(xml, stream);
+  return ItemRecordsFirst() ? 0 : WriteItemRecordsToStream(xml, stream);
 }
 
 void FFElement::AddChild(FFElement* child) { InsertChild(child, children_.size()); }

@@ -40,12 +40,15 @@ class FFElement {
   virtual std::u16string GetSubType() const;
   int WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream);
   virtual int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream);
-  // The child elements, each with its subtree, then the item records.
+  // The child elements, each with its subtree, and the item records (after them unless
+  // ItemRecordsFirst).
   int WriteChildrenToStream(const XMLUtilWrapper& xml, XMLStream stream);
-  // Records written as objects after the child elements (menu entries, list items):
+  // Records written as objects beside the child elements (menu entries, list items):
   // classes with such records override this rather than the children writer, so that
   // the whole tree can be written without recursion.
   virtual int WriteItemRecordsToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
+  // True for classes whose item records come before their child elements (trees).
+  virtual bool ItemRecordsFirst() const { return false; }
   virtual int WriteQueryResultsToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
   virtual int WritePointResultsToStream(const XMLUtilWrapper&, XMLStream) { return 0; }
   virtual int WriteHTMLDocumentToStream(const XMLUtilWrapper&, XMLStream) { return 0; }

@@ -70,6 +70,11 @@ int NoLiveCapture(const char16_t* function, int code) {
   return code;
 }
 
+// A successful capture that left something out says what in the last-error text.
+void ReportLeftOut(const FFSnapshotGenerator& generator) {
+  if (!generator.LeftOutNotes().empty()) LastError().SetLastCaptureErrorText(generator.LeftOutNotes().c_str());
+}
+
 }  // namespace
 
 TESSIVANE_API int CaptureInit(const char16_t* path) {
@@ -95,6 +100,7 @@ TESSIVANE_API int CaptureControlInfo(TessivaneWindowHandle window, const Capture
       *out = nullptr;
       return result;
     }
+    ReportLeftOut(*generator);
     *out = Captures().Add(std::move(generator));
     return 0;
   });
@@ -144,6 +150,7 @@ TESSIVANE_API int WriteControlHTML(TessivaneWindowHandle window, const CapturePa
     auto generator = MakeGenerator(window, *capture, params);
     int result = generator->WriteElementHTML(capture->GetXML(), stream, controlId);
     if (result == 0) result = generator->PostProcessSnapshot();
+    if (result == 0) ReportLeftOut(*generator);
     return result;
   });
 }

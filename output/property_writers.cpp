@@ -55,7 +55,8 @@ RecordText& AppendHead(RecordText& text, const char16_t* name, int hidden, const
               << u"</HIDDEN><TYPE>" << type << u"</TYPE><VALUE>";
 }
 
-void AppendRect(RecordText& text, const Rect& rect) {
+void AppendRect(RecordText& text, const Rect& stated) {
+  const Rect rect = NormalizedRect(stated);  // never written inside out
   text << u"<RECT><LEFT>" << int64_t{rect.left} << u"</LEFT><TOP>" << int64_t{rect.top}
        << u"</TOP><RIGHT>" << int64_t{rect.right} << u"</RIGHT><BOTTOM>" << int64_t{rect.bottom}
        << u"</BOTTOM></RECT>";

@@ -1,5 +1,7 @@
 #include "snapshot/hit_path.h"
 
+#include <unordered_set>
+
 #include "platform/platform.h"
 #include "snapshot/snapshot_generator.h"
 
@@ -27,10 +29,13 @@ void BuildHitPath(FFSnapshotGenerator& generator, platform::Node& root) {
   auto accessible = services->accessibility->GetAccessibleFor(root);
   if (!accessible) return;
 
-  // Down the accessible tree, one child at the point at a time.
+  // Down the accessible tree, one child at the point at a time; a node met twice (frames
+  // a backend presents in a cycle) ends the descent.
+  std::unordered_set<uintptr_t> met;
   while (true) {
     auto child = accessible->ChildAtPoint(x, y);
     if (!child || SameAccessible(*child, *accessible)) break;
+    if (auto childNode = child->DOMNode(); childNode && !met.insert(childNode->Identity()).second) break;
     accessible = std::move(child);
   }
 

@@ -32,6 +32,12 @@ void FFSnapshotGenerator::AddStackingContext(std::unique_ptr<FFStackingContext> 
   stackingContexts_.push_back(std::move(context));
 }
 
+void FFSnapshotGenerator::NoteLeftOut(const std::u16string& sentence) {
+  if (leftOut_.find(sentence) != std::u16string::npos) return;
+  if (!leftOut_.empty()) leftOut_ += u' ';
+  leftOut_ += sentence;
+}
+
 FFElement* FFSnapshotGenerator::FindElementForNode(platform::Node& node) const {
   const auto* found = elementsByNode_.find(node.Identity());
   return found ? found->second.element : nullptr;

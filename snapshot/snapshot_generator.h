@@ -77,6 +77,10 @@ class FFSnapshotGenerator {
   }
   // Root stacking contexts of the captured documents, regrouped in post-processing.
   void AddStackingContext(std::unique_ptr<FFStackingContext> context);
+  // What a successful capture left out (each sentence once, in the order noted); the
+  // exports hand it to the host as the last-error text.
+  void NoteLeftOut(const std::u16string& sentence);
+  const std::u16string& LeftOutNotes() const { return leftOut_; }
 
  private:
   FFElement* FindInRoots(const std::u16string& controlId);
@@ -100,6 +104,7 @@ class FFSnapshotGenerator {
   std::unordered_set<uintptr_t> pendingPoints_;
   std::unordered_map<std::u16string, std::vector<QueryResultInfo*>> pendingElementResults_;
   std::vector<std::unique_ptr<FFStackingContext>> stackingContexts_;
+  std::u16string leftOut_;
   int32_t* scriptAccessFlag_;
   int32_t* otherAccessFlag_;
   int32_t maxItemCount_ = -1;

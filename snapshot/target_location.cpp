@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,15 +49,21 @@ std::u16string AncestorAttribute(platform::Node& node, const char16_t* tag, cons
   return std::u16string();
 }
 
-// "selectedIndex" as a decimal number; text that is no number selects the first child.
-uint32_t ParseIndex(const std::u16string& text) {
-  uint32_t value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = value * 10 + static_cast<uint32_t>(c - u'0');
-    if (value > 100000000) break;
+// "selectedIndex" converted as a decimal integer the way the C library does: leading white
+// space, an optional sign, then digits up to the first other character. Text without digits
+// converts to 0 (the first child); a negative or out-of-range value names no child.
+std::optional<uint32_t> ParseIndex(const std::u16string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  uint64_t value = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = value * 10 + static_cast<uint64_t>(text[i] - u'0');
+    if (value > UINT32_MAX) return std::nullopt;
   }
-  return value;
+  if (negative && value != 0) return std::nullopt;
+  return static_cast<uint32_t>(value);
 }
 
 // 1-based position of node among the same-tag nodes of its list.
@@ -211,7 +218,9 @@ class ChromeWalker {
         if (!element || !element->HasAttribute(u"selectedIndex")) {
           frame.count = 0;
         } else {
-          frame.next = ParseIndex(element->GetAttribute(u"selectedIndex"));
+          auto index = ParseIndex(element->GetAttribute(u"selectedIndex"));
+          frame.next = index.value_or(0);
+          frame.count = index ? frame.count : 0;
           frame.onlyOne = true;
         }
       }
@@ -304,8 +313,8 @@ class ChromeWalker {
     if (!step(panels, tabBox->ChildNodes())) return 0;
     if (!panels->HasAttribute(u"selectedIndex")) return 0;
     auto panelNodes = panels->ChildNodes();
-    auto selected = panelNodes ? panelNodes->Item(ParseIndex(panels->GetAttribute(u"selectedIndex")))
-                               : nullptr;
+    auto index = ParseIndex(panels->GetAttribute(u"selectedIndex"));
+    auto selected = panelNodes && index ? panelNodes->Item(*index) : nullptr;
     auto notification = selected ? selected->AsElement() : nullptr;
     if (!notification || FFXULElement::TagName(*notification) != u"notificationbox") return 0;
     if (!step(notification, panelNodes)) return 0;

@@ -16,7 +16,7 @@ bool ParseNumber(const std::string& text, T& value) {
 }  // namespace
 
 const char* HostUsage() {
-  return "usage: tessivane [options]\n"
+  return "usage: tessivane --scene FILE [options]\n"
          "  --lib-dir DIR          folder of libtessivane.so and its sibling libraries\n"
          "                         (default: ../lib beside the program)\n"
          "  --scene FILE           capture this browser scene (JSON)\n"
@@ -34,8 +34,22 @@ const char* HostUsage() {
          "  --submenu CONTROLID    link this open submenu to the window's menu bar first\n"
          "  --max-restarts N       captures repeated while the module asks (default 10)\n"
          "  --indent               indent the document for people\n"
-         "  --help                 this text\n";
+         "  --firefox              capture a real Firefox (headless, started for the run)\n"
+         "  --url URL              with --firefox: load this page first\n"
+         "  --file PAGE.html       with --firefox: load this local page first\n"
+         "  --marionette HOST:PORT with --firefox: attach to a running browser instead\n"
+         "  --firefox-binary PATH  with --firefox: the browser program (default firefox-esr)\n"
+         "  --screenshot FILE.png  with --firefox: save the window's picture\n"
+         "  --inspect FILE.html    write the capture as an inspector page (one self-contained\n"
+         "                         HTML file) instead of printing the document\n"
+         "  --version              print the version\n"
+         "  --help                 this text\n"
+         "\n"
+         "usage: tessivane record --firefox (--url URL | --file PAGE.html) -o SCENE.json\n"
+         "  saves the live browser's state as a scene that --scene captures offline\n";
 }
+
+bool NamesBrowser(const HostOptions& options) { return options.scene.has_value() || options.firefox; }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
   HostOptions options;
@@ -46,9 +60,28 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
     }
     return true;
   };
-  for (int i = 1; i < argc; ++i) {
+  int first = 1;
+  if (argc > 1 && std::strcmp(argv[1], "record") == 0) {
+    options.record = true;
+    first = 2;
+  }
+  for (int i = first; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--lib-dir" && need(i, 1)) {
+    if (arg == "--firefox") {
+      options.firefox = true;
+    } else if (arg == "--url" && need(i, 1)) {
+      options.url = argv[++i];
+    } else if (arg == "--file" && need(i, 1)) {
+      options.file = argv[++i];
+    } else if (arg == "--marionette" && need(i, 1)) {
+      options.marionette = argv[++i];
+    } else if (arg == "--firefox-binary" && need(i, 1)) {
+      options.firefoxBinary = argv[++i];
+    } else if (arg == "--screenshot" && need(i, 1)) {
+      options.screenshot = argv[++i];
+    } else if ((arg == "-o" || arg == "--output") && need(i, 1)) {
+      options.recordTo = argv[++i];
+    } else if (arg == "--lib-dir" && need(i, 1)) {
       options.libraryDir = argv[++i];
     } else if (arg == "--scene" && need(i, 1)) {
       options.scene = argv[++i];
@@ -96,6 +129,10 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       }
     } else if (arg == "--indent") {
       options.indent = true;
+    } else if (arg == "--inspect" && need(i, 1)) {
+      options.inspect = argv[++i];
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--help" || arg == "-h") {
       error.clear();
       return std::nullopt;
@@ -104,8 +141,32 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       return std::nullopt;
     }
   }
+  if (options.url && options.file) {
+    error = "--url and --file exclude each other";
+    return std::nullopt;
+  }
+  if ((options.url || options.file || options.marionette || options.screenshot) && !options.firefox) {
+    error = "--url, --file, --marionette and --screenshot need --firefox";
+    return std::nullopt;
+  }
+  if (options.firefox && options.scene) {
+    error = "--firefox and --scene exclude each other";
+    return std::nullopt;
+  }
+  if (options.record && (!options.firefox || !options.recordTo)) {
+    error = "record needs --firefox and -o SCENE.json";
+    return std::nullopt;
+  }
+  if (!options.version && !NamesBrowser(options)) {
+    error = "nothing to capture: name a browser scene with --scene, or --firefox";
+    return std::nullopt;
+  }
   if (options.html && !options.controlId) {
     error = "--html needs --id";
+    return std::nullopt;
+  }
+  if (options.html && options.inspect) {
+    error = "--inspect shows the control tree; it cannot show --html markup";
     return std::nullopt;
   }
   return options;

@@ -26,8 +26,19 @@ struct HostOptions {
   std::optional<std::string> submenu;     // link this open submenu to the window's menu bar
   bool html = false;                      // write the element's markup instead
   bool indent = false;
+  std::optional<std::string> inspect;     // write an inspector page here instead of printing
+  bool version = false;                   // print the version and stop
   int maxRestarts = 10;
+  // A live browser (tools/host_live.h) instead of a scene.
+  bool firefox = false;
+  std::optional<std::string> url, file, marionette, screenshot, recordTo;
+  std::string firefoxBinary = "firefox-esr";
+  bool record = false;  // "tessivane record": save the collected scene instead of capturing
 };
+
+// True when the options name a browser to capture (a scene); without one a run has
+// nothing to capture and the host prints its usage.
+bool NamesBrowser(const HostOptions& options);
 
 // Parses argv; on a usage error returns nothing and fills error.
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error);

@@ -17,8 +17,11 @@
 
 #include "platform/unicode.h"
 #include "tools/host_libraries.h"
+#include "tools/inspector/inspector_file.h"
 #include "tools/host_options.h"
+#include "tools/host_live.h"
 #include "tools/host_scene.h"
+#include "platform/gecko/marionette_client.h"
 
 using namespace tessivane;
 using namespace tessivane::host;
@@ -36,7 +39,20 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? "." : text.substr(0, slash);
 }
 
+// ../lib beside the program in the build tree; the installed library folder otherwise.
+std::string DefaultLibraryDirectory() {
+  std::string program = ProgramDirectory();
+  std::string beside = program + "/../lib";
+  if (access((beside + "/libtessivane.so").c_str(), F_OK) == 0) return beside;
+  return program + "/" TESSIVANE_BIN_TO_LIB;
+}
+
 std::u16string Wide(const std::string& text) { return platform::Utf8ToUtf16(text); }
+
+int LiveFailure(const gecko::LiveBrowserError& failure) {
+  std::cerr << "tessivane: live browser failed with code " << failure.Code() << ": " << failure.what() << "\n";
+  return 1;
+}
 
 // Everything the run owns, released in reverse order whatever happens.
 struct Run {
@@ -204,7 +220,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   HostOptions& options = *parsed;
-  if (options.libraryDir.empty()) options.libraryDir = ProgramDirectory() + "/../lib";
+  if (options.version) {
+    std::cout << "tessivane " TESSIVANE_VERSION "\n";
+    return 0;
+  }
+  if (options.libraryDir.empty()) options.libraryDir = DefaultLibraryDirectory();
   // The scene stays installed as the browser until the run is over.
   std::unique_ptr<HostScene> scene;
   if (options.scene) {
@@ -215,6 +235,21 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!options.window) options.window = scene->DefaultWindow();
+  }
+  // A live browser likewise: started (or attached to) and collected before the capture.
+  std::unique_ptr<HostLive> live;
+  if (options.firefox) {
+    try {
+      live = std::make_unique<HostLive>(LiveOptions{options.url, options.file, options.marionette, options.firefoxBinary});
+      if (!options.window) options.window = live->DefaultWindow();
+      if (options.screenshot) live->Screenshot(*options.screenshot);
+      if (options.record) {
+        live->Record(*options.recordTo);
+        return 0;
+      }
+    } catch (const gecko::LiveBrowserError& failure) {
+      return LiveFailure(failure);
+    }
   }
 
   Run run;
@@ -233,9 +268,17 @@ int main(int argc, char** argv) {
 
   // The module asks for a fresh capture after a command changed the page.
   int restarts = 0;
-  while ((result = run.libs.CaptureControlInfo(window, &params, &run.info)) == kRestartCode &&
-         restarts < options.maxRestarts) {
-    ++restarts;
+  // A live page is collected again so that the next capture sees what the command changed.
+  try {
+    while ((result = run.libs.CaptureControlInfo(window, &params, &run.info)) == kRestartCode &&
+           restarts < options.maxRestarts) {
+      if (live) live->CheckBrowser();
+      if (live) live->Refresh();
+      ++restarts;
+    }
+    if (live) live->CheckBrowser();
+  } catch (const gecko::LiveBrowserError& failure) {
+    return LiveFailure(failure);
   }
   if (result != 0) return run.ModuleFailure("CaptureControlInfo", result);
 
@@ -272,6 +315,33 @@ int main(int argc, char** argv) {
   if (run.info) run.libs.DeleteControlInfo(run.info);
   run.info = nullptr;
   scene.reset();
+  if (options.inspect) {
+    inspector::InspectorSource source;
+    source.title = options.scene ? "scene " + *options.scene : "window " + std::to_string(options.window.value_or(0));
+    source.captureXml = platform::Utf16ToUtf8(TakeStream(run));
+    if (live) {
+      // The window as captured (after any restarts), placed at the captured window's corner.
+      source.title = "Firefox " + (options.file ? *options.file : options.url ? *options.url : std::string("window"));
+      const std::string path = options.screenshot ? *options.screenshot : *options.inspect + ".png.part";
+      try {
+        live->Screenshot(path);
+      } catch (const gecko::LiveBrowserError& failure) {
+        return LiveFailure(failure);
+      }
+      std::optional<std::string> png = inspector::ReadBinaryFile(path);
+      if (!options.screenshot) std::remove(path.c_str());
+      if (!png) {
+        std::cerr << "tessivane: --inspect: cannot read the window's picture from " << path << "\n";
+        return 1;
+      }
+      source.picture = inspector::InspectorPicture{std::move(*png), std::nullopt};
+    }
+    if (!inspector::WriteInspectorFile(*options.inspect, source, error)) {
+      std::cerr << "tessivane: --inspect: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  }
   PrintDocument(TakeStream(run), options.indent);
   return 0;
 }

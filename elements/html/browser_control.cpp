@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "elements/ff_element.h"
+#include "elements/html/markup.h"
 #include "elements/html/stacking_context.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
@@ -39,6 +40,8 @@ constexpr int kViewportMetrics = 12;
 
 // Climbing the native window tree stops after this many steps, whatever the backend says.
 constexpr int kMaxWindowDepth = 4096;
+// So does climbing the frame hierarchy of a document's windows.
+constexpr int kMaxFrameClimb = 4096;
 
 // Client width and height, scroll top, left, width and height of an element.
 void ReadElementMetrics(platform::Element& element, int32_t* metrics) {
@@ -50,11 +53,6 @@ void ReadElementMetrics(platform::Element& element, int32_t* metrics) {
   metrics[5] = element.ScrollHeight();
 }
 
-int32_t SaturatedSum(int32_t first, int32_t second) {
-  int64_t sum = int64_t{first} + second;
-  return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
-}
-
 platform::WindowSystem* InstalledWindowSystem() {
   const platform::Services* services = platform::GetServices();
   return services ? services->windowSystem : nullptr;
@@ -64,7 +62,10 @@ platform::WindowSystem* InstalledWindowSystem() {
 Ref<platform::Document> TopLevelDocument(platform::Document& document) {
   auto view = document.DefaultView();
   if (!view) return Ref<platform::Document>(&document);
-  for (auto parent = view->Parent(); parent; parent = view->Parent()) view = std::move(parent);
+  int steps = 0;
+  for (auto parent = view->Parent(); parent && steps < kMaxFrameClimb; parent = view->Parent(), ++steps) {
+    view = std::move(parent);
+  }
   auto top = view->GetDocument();
   return top ? top : Ref<platform::Document>(&document);
 }
@@ -111,7 +112,9 @@ bool IsSelfOrAncestor(platform::WindowSystem& windows, platform::HWND window, pl
 bool FocusedWindowInDocument(uintptr_t documentIdentity) {
   const platform::Services* services = platform::GetServices();
   if (!services || !services->focusManager) return false;
-  for (auto window = services->focusManager->GetFocusedWindow(); window; window = window->Parent()) {
+  int steps = 0;
+  for (auto window = services->focusManager->GetFocusedWindow(); window && steps < kMaxFrameClimb;
+       window = window->Parent(), ++steps) {
     auto shown = window->GetDocument();
     if (shown && shown->Identity() == documentIdentity) return true;
   }
@@ -136,20 +139,7 @@ std::u16string ElementMarkup(platform::Element& element) {
     for (uint32_t i = 0; i < count; ++i) {
       auto attribute = attributes->Item(i);
       if (!attribute) continue;
-      markup += u' ';
-      markup += attribute->Name();
-      markup += u"=\"";
-      // Quoted, so that a value cannot end the attribute or start markup of its own.
-      for (char16_t c : attribute->Value()) {
-        switch (c) {
-          case u'&': markup += u"&amp;"; break;
-          case u'"': markup += u"&quot;"; break;
-          case u'<': markup += u"&lt;"; break;
-          case u'>': markup += u"&gt;"; break;
-          default: markup += c;
-        }
-      }
-      markup += u'"';
+      AppendMarkupAttribute(markup, attribute->Name(), attribute->Value());
     }
   }
   markup += u'>';
@@ -210,12 +200,32 @@ void FFHTMLBrowserControl::ReleaseDocument() {
 int FFHTMLBrowserControl::CaptureDocument(const Rect& hostRect) {
   browserRect_ = hostRect;
   clientRect_ = hostRect;
+  if (document_ && !MayCaptureDocument()) document_.reset();
   if (!document_) return 0;
   CaptureDocumentValues();
   CaptureClientRect();
   CaptureScrollBars();
   CaptureFocus();
   return ProcessDocument(*document_, GetHostElement());
+}
+
+bool FFHTMLBrowserControl::MayCaptureDocument() {
+  const uintptr_t identity = document_->Identity();
+  int level = 0;
+  for (FFElement* host = GetHostElement().FindEnclosingBrowser(); host; host = host->FindEnclosingBrowser()) {
+    ++level;
+    auto* control = dynamic_cast<FFHTMLBrowserControl*>(host);
+    const bool cycle = control && control->document_ && control->document_->Identity() == identity;
+    if (cycle || level > kMaxFrameNesting) {
+      if (FFSnapshotGenerator* generator = GetHostElement().GetGenerator()) {
+        generator->NoteLeftOut(cycle ? u"A frame showing a document that contains it was left empty."
+                                     : u"Frames nested deeper than " + FormatInt(kMaxFrameNesting) +
+                                           u" levels were left empty.");
+      }
+      return false;
+    }
+  }
+  return true;
 }
 
 void FFHTMLBrowserControl::CaptureDocumentValues() {
@@ -245,8 +255,8 @@ void FFHTMLBrowserControl::CaptureDocumentValues() {
     metrics_[kViewportMetrics + 1] = height;
     metrics_[kViewportMetrics + 2] = view->ScrollY();
     metrics_[kViewportMetrics + 3] = view->ScrollX();
-    metrics_[kViewportMetrics + 4] = SaturatedSum(width, view->ScrollMaxX());
-    metrics_[kViewportMetrics + 5] = SaturatedSum(height, view->ScrollMaxY());
+    metrics_[kViewportMetrics + 4] = SaturatingAdd(width, view->ScrollMaxX());
+    metrics_[kViewportMetrics + 5] = SaturatingAdd(height, view->ScrollMaxY());
   }
 }
 
@@ -260,8 +270,8 @@ void FFHTMLBrowserControl::CaptureClientRect() {
     height = metrics_[kViewportMetrics + 1];
   }
   Rect client = browserRect_;
-  client.right = SaturatedSum(client.left, width < 0 ? 0 : width);
-  client.bottom = SaturatedSum(client.top, height < 0 ? 0 : height);
+  client.right = SaturatingAdd(client.left, width < 0 ? 0 : width);
+  client.bottom = SaturatingAdd(client.top, height < 0 ? 0 : height);
   if (client.right > browserRect_.right) client.right = browserRect_.right;
   if (client.bottom > browserRect_.bottom) client.bottom = browserRect_.bottom;
   if (client.right < client.left) client.right = client.left;
@@ -289,8 +299,8 @@ void FFHTMLBrowserControl::CaptureScrollBars() {
 
   ScrollBarMetrics metrics = ScrollBarMetrics::FromWindowSystem();
   // The bars are as thick as the room the viewport keeps for them.
-  if (vertical.alwaysShown) metrics.verticalBarWidth = viewportWidth - clientWidth;
-  if (horizontal.alwaysShown) metrics.horizontalBarHeight = viewportHeight - clientHeight;
+  if (vertical.alwaysShown) metrics.verticalBarWidth = SaturatingSub(viewportWidth, clientWidth);
+  if (horizontal.alwaysShown) metrics.horizontalBarHeight = SaturatingSub(viewportHeight, clientHeight);
   LayOutScrollBars(clientRect_, vertical, horizontal, metrics, verticalScrollBar_,
                    horizontalScrollBar_);
 }

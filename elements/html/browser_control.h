@@ -47,6 +47,11 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   void EndHTMLElementRecord() override;
   void AddPointResult(PointOfInterestResultInfo result) override;
 
+  // Frames nest at most this deep (the chrome's browser is level 0); a deeper frame, and a
+  // frame that shows a document already being captured around it (a cycle a backend should
+  // never present), show no document, and the capture says so in its last-error text.
+  static constexpr int kMaxFrameNesting = 64;
+
   // Captures the document shown inside hostRect: its values, client rectangle, scroll bars,
   // focus and active state; then processes it (queries, point of interest, page walk).
   int CaptureDocument(const Rect& hostRect);
@@ -102,6 +107,9 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   // The native window showing the document: taken from the enclosing document host when
   // there is one, else from the chrome window whose content shells show it.
   platform::HWND FindNativeWindow();
+  // Whether the document may be captured here: not past the nesting bound, and not shown
+  // by an enclosing document host already. Notes what it leaves out.
+  bool MayCaptureDocument();
 
   platform::Ref<platform::Document> document_;
   platform::Ref<platform::Node> body_;

@@ -56,8 +56,6 @@ std::u16string DefaultButtonText(const std::u16string& type) {
   return std::u16string();
 }
 
-int32_t Truncated(double value) { return static_cast<int32_t>(value); }
-
 }  // namespace
 
 bool FormTextEquals(const std::u16string& text, std::u16string_view lowerCase) {
@@ -76,8 +74,8 @@ void ScrollPageLengths(double track, int32_t offset, int32_t scrollSize, int32_t
   after = 0;
   if (scrollSize <= 0) return;
   const int64_t remaining = int64_t{scrollSize} - offset - visibleSize;
-  if (offset != 0) before = Truncated(static_cast<double>(offset) / scrollSize * track);
-  if (remaining > 0) after = Truncated(static_cast<double>(remaining) / scrollSize * track);
+  if (offset != 0) before = SaturateToInt32(static_cast<double>(offset) / scrollSize * track);
+  if (remaining > 0) after = SaturateToInt32(static_cast<double>(remaining) / scrollSize * track);
 }
 
 void SetScrollPart(FFScrollBarInfo& bar, int part, bool vertical, int32_t start, int32_t end,
@@ -285,10 +283,7 @@ int FFHTMLTextArea::CaptureProperties() {
   int result = FFHTMLElement::CaptureProperties();
   if (result != 0) return result;
   // The text starts inside the border.
-  screenClientRect_.left += 2;
-  screenClientRect_.top += 2;
-  screenClientRect_.right -= 1;
-  screenClientRect_.bottom -= 1;
+  screenClientRect_ = DeflateRect(screenClientRect_, 2, 2, 1, 1);
   if (auto area = node_ ? node_->AsHTMLTextAreaElement() : nullptr) {
     readOnly_ = area->ReadOnly() ? 1 : 0;
     name_ = area->Name();
@@ -301,8 +296,8 @@ int FFHTMLTextArea::CaptureProperties() {
   if (!element) return 0;
   const int32_t clientWidth = element->ClientWidth();
   const int32_t clientHeight = element->ClientHeight();
-  screenClientRect_.right = screenClientRect_.left + clientWidth;
-  screenClientRect_.bottom = screenClientRect_.top + clientHeight;
+  screenClientRect_.right = SaturatingAdd(screenClientRect_.left, clientWidth);
+  screenClientRect_.bottom = SaturatingAdd(screenClientRect_.top, clientHeight);
   ComputeScrollBars(clientWidth, clientHeight, element->ScrollTop(), element->ScrollLeft(),
                     element->ScrollHeight(), element->ScrollWidth());
   return 0;
@@ -335,28 +330,29 @@ void FFHTMLTextArea::ComputeScrollBars(int32_t clientWidth, int32_t clientHeight
     bar.rect = client;
     if (axis.vertical) {
       bar.rect.left = client.right;
-      bar.rect.right = client.right + axis.thickness;
+      bar.rect.right = SaturatingAdd(client.right, axis.thickness);
     } else {
       bar.rect.top = client.bottom;
-      bar.rect.bottom = client.bottom + axis.thickness;
+      bar.rect.bottom = SaturatingAdd(client.bottom, axis.thickness);
     }
-    const int32_t start = axis.vertical ? bar.rect.top : bar.rect.left;
-    const int32_t end = axis.vertical ? bar.rect.bottom : bar.rect.right;
-    const int32_t c = axis.arrow;
-    const int32_t track = (end - c) - (start + c);
+    // Edges in 64 bits, saturated when stored: the area may sit at any coordinate.
+    const int64_t start = axis.vertical ? bar.rect.top : bar.rect.left;
+    const int64_t end = axis.vertical ? bar.rect.bottom : bar.rect.right;
+    const int64_t c = axis.arrow;
+    const int64_t track = (end - c) - (start + c);
     int32_t before = 0;
     int32_t after = 0;
-    ScrollPageLengths(track, axis.offset, axis.scrollSize, axis.clientSize, before, after);
-    SetScrollPart(bar, FFScrollBarInfo::kFirstArrow, axis.vertical, start, start + c, 1, 1);
-    SetScrollPart(bar, FFScrollBarInfo::kSecondArrow, axis.vertical, end - c, end, 1, 1);
-    SetScrollPart(bar, FFScrollBarInfo::kFirstPageRegion, axis.vertical, start + c,
-                  start + c + before, before > 3, 1);
-    SetScrollPart(bar, FFScrollBarInfo::kSecondPageRegion, axis.vertical, end - c - after,
-                  end - c, after > 3, 1);
+    ScrollPageLengths(static_cast<double>(track), axis.offset, axis.scrollSize, axis.clientSize, before, after);
+    auto part = [&](int which, int64_t from, int64_t to, int visible) {
+      SetScrollPart(bar, which, axis.vertical, SaturateToInt32(from), SaturateToInt32(to), visible, 1);
+    };
+    part(FFScrollBarInfo::kFirstArrow, start, start + c, 1);
+    part(FFScrollBarInfo::kSecondArrow, end - c, end, 1);
+    part(FFScrollBarInfo::kFirstPageRegion, start + c, start + c + before, before > 3);
+    part(FFScrollBarInfo::kSecondPageRegion, end - c - after, end - c, after > 3);
     // A thumb never shrinks below 9 pixels, however long the text.
-    const int32_t thumbStart = start + c + before;
-    SetScrollPart(bar, FFScrollBarInfo::kThumb, axis.vertical, thumbStart,
-                  thumbStart + std::max(track - before - after, 9), 1, 1);
+    const int64_t thumbStart = start + c + before;
+    part(FFScrollBarInfo::kThumb, thumbStart, thumbStart + std::max<int64_t>(track - before - after, 9), 1);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "elements/element_id.h"
 #include "elements/html/css_codes.h"
 #include "elements/html/document_host.h"
+#include "elements/html/markup.h"
 #include "elements/html/visibility_info.h"
 #include "module/error_codes.h"
 #include "output/property_writers.h"
@@ -31,22 +32,6 @@ constexpr std::u16string_view kDocumentLevelTags[] = {u"BODY", u"HTML", u"FRAMES
 bool IsUrlAttribute(const std::u16string& name) {
   return std::find(std::begin(kUrlAttributes), std::end(kUrlAttributes), name) !=
          std::end(kUrlAttributes);
-}
-
-// Markup attribute value: double-quoted, with the characters that could end the value or
-// start markup replaced by references.
-void AppendQuotedValue(std::u16string& markup, const std::u16string& value) {
-  markup += u'"';
-  for (char16_t c : value) {
-    switch (c) {
-      case u'&': markup += u"&amp;"; break;
-      case u'"': markup += u"&quot;"; break;
-      case u'<': markup += u"&lt;"; break;
-      case u'>': markup += u"&gt;"; break;
-      default: markup += c;
-    }
-  }
-  markup += u'"';
 }
 
 bool IsHostType(const FFElement* element) {
@@ -292,12 +277,6 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
 
 std::u16string FFHTMLElement::BuildMarkup() const {
   std::u16string markup = u"<" + tagName_;
-  auto appendAttribute = [&markup](const std::u16string& name, const std::u16string& value) {
-    markup += u' ';
-    markup += name;
-    markup += u'=';
-    AppendQuotedValue(markup, value);
-  };
   std::u16string inner;
   auto element = node_ ? node_->AsElement() : nullptr;
   if (element) {
@@ -305,11 +284,11 @@ std::u16string FFHTMLElement::BuildMarkup() const {
     uint32_t count = map.GetCount();
     std::u16string name, value;
     for (uint32_t i = 0; i < count; ++i) {
-      if (map.GetItem(i, name, value)) appendAttribute(name, value);
+      if (map.GetItem(i, name, value)) AppendMarkupAttribute(markup, name, value);
     }
     inner = element->InnerHTML();
   } else {
-    for (const auto& [name, value] : attributes_) appendAttribute(name, value);
+    for (const auto& [name, value] : attributes_) AppendMarkupAttribute(markup, name, value);
   }
   markup += u'>';
   markup += inner;

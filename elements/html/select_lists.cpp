@@ -45,30 +45,33 @@ void LayOutListScrollBar(FFScrollBarInfo& bar, const Rect& client, const ScrollB
   bar.enabled = enabled;
   bar.rect = client;
   bar.rect.left = client.right;
-  bar.rect.right = client.right + cx;
+  bar.rect.right = SaturatingAdd(client.right, cx);
   bar.minimum = 0;
   bar.maximum = scrollSize;
   bar.pageSize = visibleSize;
   bar.position = bar.trackingPosition = offset;
-  const int32_t top = bar.rect.top;
-  const int32_t bottom = bar.rect.bottom;
-  SetScrollPart(bar, FFScrollBarInfo::kFirstArrow, true, top, top + cy, 1, enabled);
-  SetScrollPart(bar, FFScrollBarInfo::kSecondArrow, true, bottom - cy, bottom, 1, enabled);
-  const int32_t track = (bottom - cy) - (top + cy);
+  // Part edges are computed in 64 bits and saturated: the list may sit at any coordinate.
+  const int64_t top = bar.rect.top;
+  const int64_t bottom = bar.rect.bottom;
+  SetScrollPart(bar, FFScrollBarInfo::kFirstArrow, true, bar.rect.top, SaturatingAdd(top, cy), 1, enabled);
+  SetScrollPart(bar, FFScrollBarInfo::kSecondArrow, true, SaturatingSub(bottom, cy), bar.rect.bottom, 1, enabled);
+  const int64_t track = (bottom - cy) - (top + cy);
   if (track == cy) {
-    SetScrollPart(bar, FFScrollBarInfo::kThumb, true, top + cy, top + 2 * cy, 1, 1);
+    SetScrollPart(bar, FFScrollBarInfo::kThumb, true, SaturatingAdd(top, cy), SaturatingAdd(top, 2 * int64_t{cy}),
+                  1, 1);
     return;
   }
   if (track < cy) return;
   int32_t before = 0;
   int32_t after = 0;
-  ScrollPageLengths(track, offset, scrollSize, visibleSize, before, after);
-  const int32_t thumbStart = top + cy + before;
-  const int32_t thumbEnd = thumbStart + std::max(track - after - before, cy);
-  SetScrollPart(bar, FFScrollBarInfo::kFirstPageRegion, true, top + cy, thumbStart,
+  ScrollPageLengths(static_cast<double>(track), offset, scrollSize, visibleSize, before, after);
+  const int64_t thumbStart = top + cy + before;
+  const int64_t thumbEnd = thumbStart + std::max<int64_t>(track - after - before, cy);
+  SetScrollPart(bar, FFScrollBarInfo::kFirstPageRegion, true, SaturatingAdd(top, cy), SaturateToInt32(thumbStart),
                 enabled && before > 3, enabled);
-  SetScrollPart(bar, FFScrollBarInfo::kThumb, true, thumbStart, thumbEnd, enabled, enabled);
-  SetScrollPart(bar, FFScrollBarInfo::kSecondPageRegion, true, thumbEnd, bottom - cy,
+  SetScrollPart(bar, FFScrollBarInfo::kThumb, true, SaturateToInt32(thumbStart), SaturateToInt32(thumbEnd), enabled,
+                enabled);
+  SetScrollPart(bar, FFScrollBarInfo::kSecondPageRegion, true, SaturateToInt32(thumbEnd), SaturatingSub(bottom, cy),
                 enabled && after > 3, enabled);
 }
 
@@ -110,10 +113,7 @@ int FFHTMLSelect::PerformControlCommands() {
 int FFHTMLSelect::CaptureProperties() {
   int result = FFHTMLElement::CaptureProperties();
   if (result != 0) return result;
-  screenClientRect_.left += 1;
-  screenClientRect_.top += 1;
-  screenClientRect_.right -= 1;
-  screenClientRect_.bottom -= 1;
+  screenClientRect_ = DeflateRect(screenClientRect_, 1, 1, 1, 1);
   if (select_) {
     enabled_ = select_->Disabled() ? 0 : 1;
     name_ = select_->Name();
@@ -196,9 +196,11 @@ int FFHTMLSelectListBox::CaptureProperties() {
     multiple_ = select_->Multiple() ? 1 : 0;
     size = select_->Size().value_or(0);
   }
-  screenClientRect_.right = screenClientRect_.left + contentWidth_;
-  screenClientRect_.bottom = screenClientRect_.top + contentHeight_;
-  if (scrollTop_ == 0 && !items_.empty()) scrollTop_ = screenClientRect_.top - items_.front()->rect.top;
+  screenClientRect_.right = SaturatingAdd(screenClientRect_.left, contentWidth_);
+  screenClientRect_.bottom = SaturatingAdd(screenClientRect_.top, contentHeight_);
+  if (scrollTop_ == 0 && !items_.empty()) {
+    scrollTop_ = SaturatingSub(screenClientRect_.top, items_.front()->rect.top);
+  }
   const int32_t rows = size <= 1 ? 20 : size;
   LayOutListScrollBar(verticalBar_, screenClientRect_, ScrollBarMetrics::FromWindowSystem(), scrollTop_,
                       scrollHeight_, contentHeight_, itemCount_ > rows ? 1 : 0);
@@ -225,8 +227,8 @@ int FFHTMLSelectComboBox::CaptureProperties() {
   }
   const int32_t cx = ScrollBarMetrics::FromWindowSystem().verticalBarWidth;
   editBoxRect_ = buttonRect_ = screenClientRect_;
-  editBoxRect_.right = screenClientRect_.right - cx;
-  buttonRect_.left = screenClientRect_.right - cx;
+  editBoxRect_.right = SaturatingSub(screenClientRect_.right, cx);
+  buttonRect_.left = SaturatingSub(screenClientRect_.right, cx);
 
   platform::AccessibilityService* service = Accessibility();
   auto accessible = service && node_ ? service->GetAccessibleFor(*node_) : nullptr;
@@ -258,13 +260,14 @@ void FFHTMLSelectComboBox::LayOutDropDown(platform::Accessible& accessible) {
   const Rect& element = screenRect_;
   // The pop-up list opens below the element unless the window just above the element
   // ends at the element: then the list is that window, above.
-  int32_t clientTop = element.bottom + 1;
+  int32_t clientTop = SaturatingAdd(element.bottom, 1);
   const platform::Services* services = platform::GetServices();
   if (platform::WindowSystem* windows = services ? services->windowSystem : nullptr) {
-    const platform::POINT above{element.left + (element.right - element.left) / 2, element.top - 2};
+    const platform::POINT above{SaturateToInt32(element.left + (int64_t{element.right} - element.left) / 2),
+                                SaturatingSub(element.top, 2)};
     platform::RECT window{};
     platform::HWND found = windows->WindowFromPoint(above);
-    if (found && windows->GetWindowRect(found, &window) && window.bottom - element.top < 3) {
+    if (found && windows->GetWindowRect(found, &window) && int64_t{window.bottom} - element.top < 3) {
       clientTop = window.top;
     }
   }
@@ -272,19 +275,20 @@ void FFHTMLSelectComboBox::LayOutDropDown(platform::Accessible& accessible) {
   if (accessible.ChildCount() > 0) {
     auto first = accessible.GetChildAt(0);
     if (auto bounds = first ? first->Bounds() : std::nullopt) {
-      listBoxClientRect_.bottom = clientTop + (bounds->bottom - bounds->top);
+      listBoxClientRect_.bottom = SaturatingAdd(clientTop, int64_t{bounds->bottom} - bounds->top);
     }
   }
   if (!items_.empty()) {
     const Rect& first = items_.front()->rect;
-    scrollHeight_ = items_.back()->rect.bottom - first.top;
-    contentWidth_ = first.right - first.left;
-    scrollTop_ = clientTop - first.top;
+    scrollHeight_ = SaturatingSub(items_.back()->rect.bottom, first.top);
+    contentWidth_ = RectWidth(first);
+    scrollTop_ = SaturatingSub(clientTop, first.top);
   }
-  listBoxClientRect_.left = element.left + 1;
-  listBoxClientRect_.right = listBoxClientRect_.left + contentWidth_;
-  listBoxRect_ = Rect{element.left, clientTop - 1, element.right + 1, listBoxClientRect_.bottom + 1};
-  const int32_t visibleHeight = listBoxClientRect_.bottom - listBoxClientRect_.top;
+  listBoxClientRect_.left = SaturatingAdd(element.left, 1);
+  listBoxClientRect_.right = SaturatingAdd(listBoxClientRect_.left, contentWidth_);
+  listBoxRect_ = Rect{element.left, SaturatingSub(clientTop, 1), SaturatingAdd(element.right, 1),
+                      SaturatingAdd(listBoxClientRect_.bottom, 1)};
+  const int32_t visibleHeight = RectHeight(listBoxClientRect_);
   if (scrollHeight_ > visibleHeight) {
     LayOutListScrollBar(verticalBar_, listBoxClientRect_, ScrollBarMetrics::FromWindowSystem(),
                         scrollTop_, scrollHeight_, visibleHeight, 1);

@@ -76,6 +76,8 @@ void FFXULMenu::CaptureItems(platform::Node& container) {
     item.kind = kind;
     item.id = controlId_ + u":" + FormatInt(static_cast<int32_t>(items_.size()));
     ComputeScreenRect(*element, item.rect);
+    // An entry the menu does not show (hidden or collapsed: no box) is not visible.
+    item.visible = IsRectEmpty(item.rect) ? 0 : 1;
     if (kind != kMenuItemSeparator) {
       item.text = element->GetAttribute(u"label");
       item.enabled = AttributeIsTrue(*element, u"disabled") ? 0 : 1;

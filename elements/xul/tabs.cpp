@@ -29,6 +29,22 @@ FFXULElementInfo StepBelow(FFSnapshotGenerator* generator, platform::Ref<platfor
   return info;
 }
 
+// 1-based position of `node` among the children of `parent` with its tag.
+int OrdinalAmongSameTag(platform::Node& parent, platform::Node& node) {
+  const std::u16string tag = FFXULElement::TagName(node);
+  const uintptr_t identity = node.Identity();
+  auto children = parent.ChildNodes();
+  const uint32_t count = children ? children->Length() : 0;
+  int ordinal = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    auto child = children->Item(i);
+    if (!child || !child->AsElement() || FFXULElement::TagName(*child) != tag) continue;
+    ++ordinal;
+    if (child->Identity() == identity) return ordinal;
+  }
+  return 1;
+}
+
 }  // namespace
 
 FFXULTabItem::FFXULTabItem(const FFXULElementInfo& info, int32_t index)
@@ -46,7 +62,8 @@ FFXULTabItem::FFXULTabItem(const FFXULElementInfo& info, int32_t index)
   auto close = FirstChildWithClass(*content, u"tab-close-button");
   if (!close) close = FirstChildWithClass(*content, u"tab-close-button close-icon");
   if (!close || !BoxShown(*close)) return;
-  AddChild(new FFXULToolBarButton(StepBelow(info.generator, close, elementPath_, fullElementPath_, 1)));
+  AddChild(new FFXULToolBarButton(StepBelow(info.generator, close, elementPath_, fullElementPath_,
+                                            OrdinalAmongSameTag(*content, *close))));
 }
 
 int FFXULTabItem::CaptureProperties() {
@@ -176,7 +193,7 @@ void FFXULTab::PostProcessElement() {
     auto* tab = static_cast<FFXULTabItem*>(element);
     if (tab->IsPinned() || !tab->IsVisible()) continue;
     Rect rect = tab->GetScreenRect();
-    int32_t tabWidth = rect.right - rect.left;
+    int32_t tabWidth = RectWidth(rect);
     if (width < 0) {
       width = tabWidth;
     } else if (tabWidth != width) {

@@ -18,7 +18,7 @@ namespace {
 void LayOutListScrollBar(const Rect& barRect, int32_t position, int32_t maximum, int32_t page,
                          FFScrollBarInfo& verticalBar, FFScrollBarInfo& horizontalBar) {
   ScrollBarMetrics metrics = ScrollBarMetrics::FromWindowSystem();
-  metrics.verticalBarWidth = barRect.right - barRect.left;
+  metrics.verticalBarWidth = RectWidth(barRect);
   ScrollAxisState vertical;
   vertical.alwaysShown = true;
   vertical.clientSize = std::max(page, 0);
@@ -148,7 +148,7 @@ void FFXULUrlBar::CaptureResultList(platform::Node& node) {
     if (scrollBox) ComputeScreenRect(*scrollBox, page);
     scrollPosition_ = ParseDecimal(scrollBar->GetAttribute(u"curpos"));
     int32_t maximum = ParseDecimal(scrollBar->GetAttribute(u"maxpos"));
-    LayOutListScrollBar(barRect, scrollPosition_, maximum, page.bottom - page.top, combo_.verticalBar,
+    LayOutListScrollBar(barRect, scrollPosition_, maximum, RectHeight(page), combo_.verticalBar,
                         combo_.horizontalBar);
   }
   CaptureEntries(*list);
@@ -174,7 +174,7 @@ void FFXULUrlBar::CaptureEntries(platform::Element& list) {
     if (recorded || entries == 0) {
       ListBoxItem item;
       ComputeScreenRect(*entry, item.rect);
-      if (entries == 0) entryHeight = item.rect.bottom - item.rect.top;
+      if (entries == 0) entryHeight = RectHeight(item.rect);
       if (recorded) {
         item.id = controlId_ + u":" + FormatInt(entries);
         item.text = entry->GetAttribute(u"url");

@@ -16,8 +16,8 @@ bool AttributeIs(platform::Element& element, const char16_t* name, const char16_
 
 // A rectangle relative to the tree's box, moved onto the screen.
 Rect OnScreen(const Rect& relative, const Rect& treeRect) {
-  return Rect{treeRect.left + relative.left, treeRect.top + relative.top, treeRect.left + relative.right,
-              treeRect.top + relative.bottom};
+  return Rect{SaturatingAdd(treeRect.left, relative.left), SaturatingAdd(treeRect.top, relative.top),
+              SaturatingAdd(treeRect.left, relative.right), SaturatingAdd(treeRect.top, relative.bottom)};
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void FFXULTree::CaptureRows(platform::Node& node, const Rect& rowBounds) {
     }
     const bool container = view->IsContainer(row);
     item.expanded = container && view->IsContainerOpen(row) ? 1 : 0;
-    item.hasChildren = container && !view->IsContainerEmpty(row) ? 1 : 0;
+    item.hasChildren = container ? 1 : 0;
     item.selected = selection && selection->IsSelected(row) ? 1 : 0;
     items_.push_back(std::move(item));
   }

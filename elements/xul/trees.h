@@ -35,6 +35,8 @@ class FFXULTree : public FFXULElement {
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   int WriteItemRecordsToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+  // A tree writes its rows before any child element.
+  bool ItemRecordsFirst() const override { return true; }
 
   const std::vector<TreeItemInfo>& GetItems() const { return items_; }
 

@@ -109,7 +109,7 @@ bool FFXULElement::ComputeScreenRect(platform::Node& node, Rect& rect) {
   if (!box) return false;
   auto x = box->ScreenX(), y = box->ScreenY(), width = box->Width(), height = box->Height();
   if (!x || !y || !width || !height) return false;
-  rect = Rect{*x, *y, *x + *width, *y + *height};
+  rect = Rect{*x, *y, SaturatingAdd(*x, *width), SaturatingAdd(*y, *height)};
   return true;
 }
 

@@ -1,11 +1,42 @@
 #include "platform/model/model_browser.h"
 
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/model/model_document.h"
 #include "platform/model/model_shell.h"
 
 namespace tessivane::platform::model {
+
+namespace {
+
+// Node identities of one browser: a decimal range, so that ids stay readable (the first
+// browser of a process numbers its nodes 1, 2, 3 ...; a second one alive at the same time
+// 1000000000001 ...).
+constexpr uintptr_t kIdentityRange = 1'000'000'000'000;
+
+// Which browser numbers living browsers hold. Reusing the lowest free number keeps the ids
+// of a browser independent of the browsers made and destroyed before it.
+std::mutex serialsMutex;
+std::vector<bool> serialsInUse;
+
+}  // namespace
+
+ModelBrowser::IdentityRange::IdentityRange() {
+  std::lock_guard lock(serialsMutex);
+  size_t free = 0;
+  while (free < serialsInUse.size() && serialsInUse[free]) ++free;
+  if (free == serialsInUse.size()) serialsInUse.push_back(false);
+  serialsInUse[free] = true;
+  serial = static_cast<uint32_t>(free);
+  base = static_cast<uintptr_t>(free) * kIdentityRange;
+}
+
+ModelBrowser::IdentityRange::~IdentityRange() {
+  std::lock_guard lock(serialsMutex);
+  serialsInUse[serial] = false;
+}
 
 ModelBrowser::ModelBrowser(BrowserData data) {
   if (auto problem = Validate(data)) throw std::invalid_argument(*problem);

@@ -33,6 +33,11 @@ class ScriptHost {
   virtual void RunScript(ModelDocument& document, ModelNode& script, const std::u16string& text) = 0;
   // Every event dispatched into a document, after the model recorded it.
   virtual void OnEvent(ModelDocument& /*document*/, ModelNode& /*target*/, const std::u16string& /*type*/) {}
+  // Operations that change the page, after the model applied them, so that a host that
+  // plays a real page repeats them there.
+  virtual void OnScrollIntoView(ModelNode& /*element*/, bool /*alignToTop*/) {}
+  virtual void OnTextSelection(ModelNode& /*control*/, int32_t /*start*/, int32_t /*end*/) {}
+  virtual void OnNavigate(ModelDocShell& /*shell*/, const std::u16string& /*location*/) {}
 };
 
 // An event that a client dispatched, as the model recorded it.
@@ -58,6 +63,12 @@ class ModelBrowser {
 
   void SetScriptHost(ScriptHost* host) { scriptHost_ = host; }
   ScriptHost* GetScriptHost() const { return scriptHost_; }
+
+  // The identity of the next node made: nodes are numbered in the order they are made
+  // (the scene's documents and nodes in order, then the nodes pages create), so one scene
+  // gives the same numbers on every run. Browsers alive at the same time number in
+  // separate ranges (docs/model.md).
+  uintptr_t NextNodeIdentity() { return identities_.base + ++nodesMade_; }
 
   // The services a backend installs (see InstallBackend).
   Services GetServices(WindowSystem* windowSystem);
@@ -88,6 +99,18 @@ class ModelBrowser {
   friend class ModelDocShell;
 
   std::atomic<int64_t> outstanding_ = 0;
+  // Holds the lowest browser number that no other living browser holds; node identities
+  // start above that number times kIdentityRange.
+  struct IdentityRange {
+    IdentityRange();
+    ~IdentityRange();
+    IdentityRange(const IdentityRange&) = delete;
+    IdentityRange& operator=(const IdentityRange&) = delete;
+    uint32_t serial;
+    uintptr_t base;
+  };
+  IdentityRange identities_;
+  uintptr_t nodesMade_ = 0;
   ScriptHost* scriptHost_ = nullptr;
   std::vector<std::unique_ptr<ModelDocument>> documents_;
   std::vector<std::unique_ptr<ModelDocShell>> docShells_;

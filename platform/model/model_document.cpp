@@ -4,6 +4,7 @@
 
 #include "platform/model/model_facets.h"
 #include "platform/model/model_shell.h"
+#include "platform/saturating.h"
 
 namespace tessivane::platform::model {
 
@@ -253,14 +254,14 @@ int32_t ModelDOMWindow::ScrollY() { return document_->Info().viewport.scrollY; }
 
 int32_t ModelDOMWindow::ScrollMaxX() {
   const ViewportData& viewport = document_->Info().viewport;
-  int32_t client = viewport.width - viewport.verticalScrollbarWidth;
-  return std::max(0, viewport.scrollWidth.value_or(client) - client);
+  int32_t client = platform::SaturatingSub(viewport.width, viewport.verticalScrollbarWidth);
+  return std::max(0, platform::SaturatingSub(viewport.scrollWidth.value_or(client), client));
 }
 
 int32_t ModelDOMWindow::ScrollMaxY() {
   const ViewportData& viewport = document_->Info().viewport;
-  int32_t client = viewport.height - viewport.horizontalScrollbarHeight;
-  return std::max(0, viewport.scrollHeight.value_or(client) - client);
+  int32_t client = platform::SaturatingSub(viewport.height, viewport.horizontalScrollbarHeight);
+  return std::max(0, platform::SaturatingSub(viewport.scrollHeight.value_or(client), client));
 }
 
 double ModelDOMWindow::InnerScreenX() { return document_->Info().viewport.innerScreenX; }

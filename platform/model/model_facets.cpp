@@ -364,6 +364,7 @@ bool ModelFacets::SetSelectionStart(int32_t start) {
   FormStateData& form = node_->data.form;
   form.selectionStart = newStart;
   form.selectionEnd = std::max(newStart, std::clamp(form.selectionEnd.value_or(0), 0, static_cast<int32_t>(length)));
+  if (ScriptHost* host = node_->Browser().GetScriptHost()) host->OnTextSelection(*node_, newStart, *form.selectionEnd);
   return true;
 }
 
@@ -373,6 +374,7 @@ bool ModelFacets::SetSelectionEnd(int32_t end) {
   FormStateData& form = node_->data.form;
   form.selectionEnd = newEnd;
   form.selectionStart = std::min(newEnd, std::clamp(form.selectionStart.value_or(0), 0, static_cast<int32_t>(length)));
+  if (ScriptHost* host = node_->Browser().GetScriptHost()) host->OnTextSelection(*node_, *form.selectionStart, newEnd);
   return true;
 }
 

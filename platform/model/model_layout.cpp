@@ -6,14 +6,18 @@
 
 #include "platform/model/model_document.h"
 #include "platform/model/model_facets.h"
+#include "platform/saturating.h"
 
 namespace tessivane::platform::model {
 
 namespace {
 
 using platform::Ref;
+using platform::SaturatedRound;
+using platform::SaturatingSub;
 
-int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
+// Saturating: a scene may state any box, and the values are 32-bit.
+int32_t Round(double value) { return SaturatedRound(value); }
 
 struct DisplayDefault {
   std::u16string_view tag;
@@ -148,7 +152,7 @@ int32_t ModelNode::ClientWidth() {
   if (!IsElement()) return 0;
   if (IsRootElement(*this)) {
     const ViewportData& viewport = document_->Info().viewport;
-    return viewport.width - viewport.verticalScrollbarWidth;
+    return SaturatingSub(viewport.width, viewport.verticalScrollbarWidth);
   }
   if (!data.box || IsInline(*this)) return 0;
   const BoxData& box = *data.box;
@@ -159,7 +163,7 @@ int32_t ModelNode::ClientHeight() {
   if (!IsElement()) return 0;
   if (IsRootElement(*this)) {
     const ViewportData& viewport = document_->Info().viewport;
-    return viewport.height - viewport.horizontalScrollbarHeight;
+    return SaturatingSub(viewport.height, viewport.horizontalScrollbarHeight);
   }
   if (!data.box || IsInline(*this)) return 0;
   const BoxData& box = *data.box;
@@ -222,6 +226,7 @@ int32_t ModelNode::OffsetHeight() { return IsHTMLElement() && data.box ? Round(d
 
 void ModelNode::ScrollIntoView(bool alignToTop) {
   if (!IsElement() || !data.box) return;
+  if (ScriptHost* host = Browser().GetScriptHost()) host->OnScrollIntoView(*this, alignToTop);
   const Align block = alignToTop ? Align::kStart : Align::kEnd;
   ModelBrowser& browser = Browser();
   ModelDocument* document = document_;
@@ -256,34 +261,34 @@ void ModelNode::ScrollIntoView(bool alignToTop) {
       const int32_t width = area.ClientWidth();
       const int32_t height = area.ClientHeight();
       int32_t newTop = Clamp(box.scrollTop + ScrollDelta(target.top, target.bottom, top, top + height, block),
-                             area.ScrollHeight() - height);
+                             SaturatingSub(area.ScrollHeight(), height));
       int32_t newLeft =
           Clamp(box.scrollLeft + ScrollDelta(target.left, target.right, left, left + width, Align::kMinimal),
-                area.ScrollWidth() - width);
-      const int32_t dx = newLeft - box.scrollLeft;
-      const int32_t dy = newTop - box.scrollTop;
+                SaturatingSub(area.ScrollWidth(), width));
+      const int64_t dx = int64_t{newLeft} - box.scrollLeft;
+      const int64_t dy = int64_t{newTop} - box.scrollTop;
       if (dx == 0 && dy == 0) continue;
       box.scrollLeft = newLeft;
       box.scrollTop = newTop;
-      document->MoveBoxes(a, -dx, -dy);
-      shift(dx, dy);
+      document->MoveBoxes(a, -static_cast<double>(dx), -static_cast<double>(dy));
+      shift(static_cast<double>(dx), static_cast<double>(dy));
     }
     if (fixedInside) return;
     ViewportData& viewport = document->Info().viewport;
     ModelDOMWindow& window = document->Window();
-    const int32_t clientWidth = viewport.width - viewport.verticalScrollbarWidth;
-    const int32_t clientHeight = viewport.height - viewport.horizontalScrollbarHeight;
+    const int32_t clientWidth = SaturatingSub(viewport.width, viewport.verticalScrollbarWidth);
+    const int32_t clientHeight = SaturatingSub(viewport.height, viewport.horizontalScrollbarHeight);
     int32_t newY = Clamp(viewport.scrollY + ScrollDelta(target.top, target.bottom, 0, clientHeight, block),
                          window.ScrollMaxY());
     int32_t newX = Clamp(viewport.scrollX + ScrollDelta(target.left, target.right, 0, clientWidth, Align::kMinimal),
                          window.ScrollMaxX());
-    const int32_t dx = newX - viewport.scrollX;
-    const int32_t dy = newY - viewport.scrollY;
+    const int64_t dx = int64_t{newX} - viewport.scrollX;
+    const int64_t dy = int64_t{newY} - viewport.scrollY;
     if (dx != 0 || dy != 0) {
       viewport.scrollX = newX;
       viewport.scrollY = newY;
-      document->MoveBoxes(kNone, -dx, -dy);
-      shift(dx, dy);
+      document->MoveBoxes(kNone, -static_cast<double>(dx), -static_cast<double>(dy));
+      shift(static_cast<double>(dx), static_cast<double>(dy));
     }
     // Continue in the document that shows this one through a frame.
     NodeRef host = browser.HostOf(browser.ShellOf(document->Index()));

@@ -60,7 +60,8 @@ void Detach(ModelDocument& document, ModelNode& node) {
 }  // namespace
 
 ModelNode::ModelNode(ModelDocument& document, NodeIndex index, NodeData nodeData)
-    : data(std::move(nodeData)), document_(&document), index_(index) {}
+    : data(std::move(nodeData)), document_(&document), index_(index),
+      identity_(document.Browser().NextNodeIdentity()) {}
 
 ModelNode::~ModelNode() = default;
 

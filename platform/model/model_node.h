@@ -1,7 +1,7 @@
 #pragma once
 
 // One node of the in-memory model. A single object serves every view of a node (node,
-// element, HTML element, document, HTML document), so its address is the node's identity;
+// element, HTML element, document, HTML document), so one identity number serves them all;
 // the other facets are small objects made on first request and kept with the node.
 
 #include <memory>
@@ -69,7 +69,7 @@ class ModelNode final : public HTMLElement, public HTMLDocument {
   // Node.
   void AddRef() override;
   void Release() override;
-  uintptr_t Identity() override { return reinterpret_cast<uintptr_t>(this); }
+  uintptr_t Identity() override { return identity_; }
   std::u16string NodeName() override;
   std::u16string LocalName() override;
   std::u16string NamespaceURI() override;
@@ -168,6 +168,7 @@ class ModelNode final : public HTMLElement, public HTMLDocument {
 
   ModelDocument* document_;
   NodeIndex index_;
+  uintptr_t identity_;
   std::unique_ptr<NodeExtras> extras_;
 };
 

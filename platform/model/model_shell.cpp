@@ -67,9 +67,13 @@ std::vector<platform::Ref<platform::DocShell>> ModelDocShell::GetContentShells()
   std::vector<platform::Ref<platform::DocShell>> result;
   std::vector<DocShellIndex> stack(roots.rbegin(), roots.rend());
   std::vector<DocShellIndex> frames;
+  // Each shell once: a model changed after validation may show a document inside itself.
+  std::vector<bool> listed(Browser().DocShellCount(), false);
   while (!stack.empty()) {
     ModelDocShell& shell = Browser().DocShell(stack.back());
     stack.pop_back();
+    if (listed[shell.index_]) continue;
+    listed[shell.index_] = true;
     result.emplace_back(&shell);
     if (shell.data.document == kNone) continue;
     frames.clear();
@@ -91,6 +95,7 @@ bool ModelDocShell::LoadURI(const std::u16string& location) {
     target = browser.AddDocument(BlankDocument(location, previous));
   }
   data.document = target;
+  if (ScriptHost* host = browser.GetScriptHost()) host->OnNavigate(*this, location);
   return true;
 }
 

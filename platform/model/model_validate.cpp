@@ -74,6 +74,54 @@ std::optional<std::string> ValidateDocument(const BrowserData& data, DocumentInd
   return std::nullopt;
 }
 
+// A frame (or browser element) whose shell shows its own document or a document that
+// contains it would make the frames nest without end. The documents and the frames that
+// show documents form a graph; a depth-first walk with an explicit stack finds any cycle.
+std::optional<std::string> ValidateFrameNesting(const BrowserData& data) {
+  struct Edge {
+    NodeIndex node;
+    DocShellIndex shell;
+    DocumentIndex shown;
+  };
+  const size_t count = data.documents.size();
+  std::vector<std::vector<Edge>> edges(count);
+  for (DocumentIndex d = 0; d < count; ++d) {
+    const auto& nodes = data.documents[d].nodes;
+    for (NodeIndex n = 0; n < nodes.size(); ++n) {
+      const DocShellIndex s = nodes[n].docShell;
+      if (s == kNone || data.docShells[s].document == kNone) continue;
+      edges[d].push_back(Edge{n, s, data.docShells[s].document});
+    }
+  }
+  std::vector<uint8_t> state(count, 0);  // 0 unvisited, 1 on the current path, 2 done
+  std::vector<std::pair<DocumentIndex, size_t>> path;  // document, next edge
+  for (DocumentIndex start = 0; start < count; ++start) {
+    if (state[start] != 0) continue;
+    state[start] = 1;
+    path.push_back({start, 0});
+    while (!path.empty()) {
+      auto& [d, next] = path.back();
+      if (next == edges[d].size()) {
+        state[d] = 2;
+        path.pop_back();
+        continue;
+      }
+      const Edge edge = edges[d][next++];
+      if (state[edge.shown] == 1) {
+        return Where(d, edge.node) + ": its document shell " + std::to_string(edge.shell) + " shows document " +
+               std::to_string(edge.shown) +
+               (edge.shown == d ? ", the frame's own document" : ", which contains the frame's document") +
+               " (frames would nest without end)";
+      }
+      if (state[edge.shown] == 0) {
+        state[edge.shown] = 1;
+        path.push_back({edge.shown, 0});
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> Validate(const BrowserData& data) {
@@ -117,6 +165,7 @@ std::optional<std::string> Validate(const BrowserData& data) {
       shellUsed[s] = 2;
     }
   }
+  if (auto problem = ValidateFrameNesting(data)) return problem;
   const FocusData& focus = data.focus;
   if (focus.element.document != kNone || focus.element.node != kNone) {
     if (focus.element.document >= data.documents.size() ||

@@ -5,10 +5,13 @@
 #include "platform/model/model_document.h"
 #include "platform/model/model_facets.h"
 #include "platform/model/model_shell.h"
+#include "platform/saturating.h"
 
 namespace tessivane::platform::model {
 
 using platform::Ref;
+using platform::SaturateToInt32;
+using platform::SaturatingAdd;
 
 namespace {
 
@@ -69,7 +72,7 @@ int32_t ModelBoxObject::GetFirstVisibleRow() {
 // last fully shown row and may lie beyond the last row of the view.
 int32_t ModelBoxObject::GetLastVisibleRow() {
   const TreeData* tree = TreeOf(*node_);
-  return tree ? tree->firstVisibleRow + tree->pageLength : 0;
+  return tree ? SaturatingAdd(tree->firstVisibleRow, tree->pageLength) : 0;
 }
 
 Ref<TreeView> ModelBoxObject::GetView() { return TreeOf(*node_) ? Ref<TreeView>(this) : nullptr; }
@@ -93,20 +96,22 @@ std::optional<Rect> ModelBoxObject::GetCoordsForCellItem(int32_t row, TreeColumn
   if (!tree || !rowData || columnIndex < 0 || columnIndex >= static_cast<int32_t>(tree->columns.size())) {
     return std::nullopt;
   }
-  if (row < tree->firstVisibleRow || row > tree->firstVisibleRow + tree->pageLength) return std::nullopt;
+  if (row < tree->firstVisibleRow || row > int64_t{tree->firstVisibleRow} + tree->pageLength) return std::nullopt;
   const TreeColumnData& columnData = tree->columns[columnIndex];
-  const int32_t top = tree->bodyTop + (row - tree->firstVisibleRow) * tree->rowHeight;
-  const int32_t bottom = top + tree->rowHeight;
+  // In 64 bits, saturated: a scene may state any tree geometry.
+  const int32_t top =
+      SaturateToInt32(tree->bodyTop + (int64_t{row} - tree->firstVisibleRow) * int64_t{tree->rowHeight});
+  const int32_t bottom = SaturatingAdd(top, tree->rowHeight);
   const int32_t left = columnData.x;
-  const int32_t right = columnData.x + columnData.width;
+  const int32_t right = SaturatingAdd(columnData.x, columnData.width);
   if (part == u"cell") return Rect{left, top, right, bottom};
   // The primary column indents by level and keeps room for the twisty, which only
   // containers show.
-  const int32_t indent = columnData.primary ? rowData->level * tree->indentation : 0;
-  const int32_t twistyLeft = std::min(right, left + indent);
+  const int64_t indent = columnData.primary ? int64_t{rowData->level} * tree->indentation : 0;
+  const int32_t twistyLeft = std::min(right, SaturatingAdd(left, indent));
   const int32_t twistyWidth = columnData.primary && rowData->container ? tree->twistyWidth : 0;
-  const int32_t textLeft = std::min(right, twistyLeft + (columnData.primary ? tree->twistyWidth : 0));
-  if (part == u"twisty") return Rect{twistyLeft, top, std::min(right, twistyLeft + twistyWidth), bottom};
+  const int32_t textLeft = std::min(right, SaturatingAdd(twistyLeft, columnData.primary ? tree->twistyWidth : 0));
+  if (part == u"twisty") return Rect{twistyLeft, top, std::min(right, SaturatingAdd(twistyLeft, twistyWidth)), bottom};
   if (part == u"text") return Rect{textLeft, top, right, bottom};
   if (part == u"image") return Rect{textLeft, top, textLeft, bottom};
   return std::nullopt;

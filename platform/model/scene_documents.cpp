@@ -42,9 +42,9 @@ constexpr std::array<std::string_view, kElementFieldCount> kElementFields = {
     "tree", "accessible", "contentDocument", "children", "anonymous", "parent",
     "anonymousParent"};
 
-enum TextField { kTextData, kTextKey, kTextFieldCount };
-constexpr std::array<std::string_view, kTextFieldCount> kTextFields = {"text", "key"};
-constexpr std::array<std::string_view, kTextFieldCount> kCommentFields = {"comment", "key"};
+enum TextField { kTextData, kTextKey, kTextParent, kTextFieldCount };
+constexpr std::array<std::string_view, kTextFieldCount> kTextFields = {"text", "key", "parent"};
+constexpr std::array<std::string_view, kTextFieldCount> kCommentFields = {"comment", "key", "parent"};
 
 enum AccessibleField { kPresent, kState, kBounds, kAccessibleFieldCount };
 constexpr std::array<std::string_view, kAccessibleFieldCount> kAccessibleFields = {
@@ -396,8 +396,12 @@ void SceneLoaderImpl::ReadNode(const NodeItem& item) {
     (item.anonymous ? parent.anonymousChildren : parent.children).push_back(index);
   }
   NodeData& node = nodes.emplace_back();
-  if (item.flatEntry && !(json.isObject() && json.isMember("tag"))) {
-    Fail(at, "entries of a flat \"nodes\" list are elements (objects with \"tag\")");
+  // Text and comment entries may follow the document element in a flat list, so that text
+  // keeps its place between the elements of its parent.
+  bool flatText = json.isObject() && (json.isMember("text") || json.isMember("comment"));
+  if (item.flatEntry && !(json.isObject() && json.isMember("tag")) && (item.firstEntry || !flatText)) {
+    Fail(at, item.firstEntry ? "the first entry of a flat \"nodes\" list is the document element (an object with \"tag\")"
+                             : "entries of a flat \"nodes\" list are elements, texts or comments (objects with \"tag\", \"text\" or \"comment\")");
   }
   if (json.isString()) {
     node.kind = NodeKind::kText;
@@ -417,6 +421,15 @@ void SceneLoaderImpl::ReadNode(const NodeItem& item) {
       JsonPath keyPath = fields.PathOf(kTextKey);
       RegisterKey(String(*fields[kTextKey], keyPath),
                   KeyTarget{false, NodeRef{item.document, index}, Keep(keyPath)}, keyPath);
+    }
+    if (fields.Has(kTextParent) != item.flatEntry) {
+      Fail(item.flatEntry ? at : fields.PathOf(kTextParent),
+           item.flatEntry ? "every entry after the first needs \"parent\" or \"anonymousParent\""
+                          : "only entries of a flat \"nodes\" list name their parent");
+    }
+    if (item.flatEntry) {
+      const JsonPath* path = Keep(fields.PathOf(kTextParent));
+      flatLinks_.push_back(FlatLink{item.document, index, String(*fields[kTextParent], *path), false, path});
     }
   } else {
     Fail(at, "a node needs \"tag\" (an element), \"text\" or \"comment\"");

@@ -119,7 +119,8 @@ TEST(ChromeCapture, EmptyBoxesAreSkippedWithTheirSubtrees) {
       {"tag": "popupset", "children": [
         {"tag": "menupopup", "id": "ctx", "popupState": "open", "box": [10, 10, 100, 50], "children": [
           {"tag": "menuitem", "box": [10, 10, 100, 20], "attrs": {"label": "Copy", "_moz-menuactive": "true"}},
-          {"tag": "menuseparator", "box": [10, 30, 100, 2]}]}]},
+          {"tag": "menuseparator", "box": [10, 30, 100, 2]},
+          {"tag": "menuitem", "attrs": {"label": "Paste", "hidden": "true"}}]}]},
       {"tag": "button", "box": [0, 30, 20, 20], "attrs": {"label": "shown", "disabled": "TRUE"}}]})";
   SceneCapture capture(Load(SceneWith(root)));
   std::string xml = MaskIdentities(capture.CaptureAndWrite(kWindow));
@@ -141,6 +142,11 @@ TEST(ChromeCapture, EmptyBoxesAreSkippedWithTheirSubtrees) {
             std::string::npos)
       << menu;
   EXPECT_NE(menu.find(Prop("Subtype", "STRING", "Separator")), std::string::npos);
+  // A hidden entry (no box) is recorded, but not as visible.
+  EXPECT_NE(menu.find(RectProp("Screen Relative Rectangle", 0, 0, 0, 0) + Prop("Text", "STRING", "Paste") +
+                      Prop("MenuItem Type", "STRING", "Command") + Prop("Visible", "BOOL", "FALSE")),
+            std::string::npos)
+      << menu;
 }
 
 TEST(ChromeCapture, OnlyTheSelectedTabPanelIsWalked) {
@@ -158,6 +164,11 @@ TEST(ChromeCapture, OnlyTheSelectedTabPanelIsWalked) {
       {R"( "attrs": {"selectedIndex": "x"},)", "first"},  // no number: the first panel
       {"", nullptr},                                       // absent: no panel
       {R"( "attrs": {"selectedIndex": "7"},)", nullptr},
+      // A decimal integer as the C library converts it: leading white space and a sign.
+      {R"( "attrs": {"selectedIndex": " 1"},)", "second"},
+      {R"( "attrs": {"selectedIndex": "+1"},)", "second"},
+      {R"( "attrs": {"selectedIndex": "-1"},)", nullptr},
+      {R"( "attrs": {"selectedIndex": "99999999999"},)", nullptr},
   };
   for (const Case& c : cases) {
     SceneCapture capture(Load(scene(c.attribute)));

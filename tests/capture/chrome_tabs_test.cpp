@@ -10,14 +10,15 @@ namespace tessivane::testing {
 namespace {
 
 // A tab of the strip at x with the given width; `extra` adds attributes.
-std::string Tab(int x, int width, const std::string& attrs, bool closeShown) {
+// `beforeClose` adds nodes ahead of the close button inside the tab's content box.
+std::string Tab(int x, int width, const std::string& attrs, bool closeShown, const std::string& beforeClose = "") {
   std::string close = closeShown ? "[" + std::to_string(x + width - 20) + ", 4, 16, 16]" : "[0, 0, 0, 0]";
   return R"({"tag": "tab", "class": "tabbrowser-tab", "box": [)" + std::to_string(x) + ", 0, " +
          std::to_string(width) + R"(, 24], "attrs": {)" + attrs + R"(}, "anonymous": [
       {"tag": "xul:stack", "class": "tab-stack", "box": [)" + std::to_string(x) + ", 0, " + std::to_string(width) +
          R"(, 24], "children": [
         {"tag": "xul:hbox", "class": "tab-content", "box": [)" + std::to_string(x) + ", 0, " + std::to_string(width) +
-         R"(, 24], "children": [
+         R"(, 24], "children": [)" + beforeClose + R"(
           {"tag": "xul:toolbarbutton", "class": "tab-close-button close-icon", "box": )" + close + "}]}]}]}";
 }
 
@@ -55,6 +56,18 @@ TEST(ChromeTabs, TabsCloseButtonsAndTheNewTabButton) {
   // The enabled right arrow makes the bar enabled; the two tabs shown whole and the third
   // in part leave nothing scrolled out.
   EXPECT_NE(xml.find(Prop("Horizontal Scroll Bar Visible", "BOOL", "TRUE", true)), std::string::npos) << xml;
+}
+
+// The close button's path step counts the same-named nodes before it in the tab's content.
+TEST(ChromeTabs, CloseButtonPathCountsItsSameNamedSiblings) {
+  const std::string before = R"({"tag": "xul:image", "box": [24, 4, 16, 16]},
+      {"tag": "xul:toolbarbutton", "class": "tab-audio-button", "box": [44, 4, 16, 16]},)";
+  std::string tabs = Tab(20, 200, R"("label": "One")", true, before) + "," + Tab(220, 200, R"("label": "Two")", true);
+  SceneCapture capture(platform::model::LoadSceneText(StripScene(tabs, "[640, 0, 40, 24]", "[0, 0, 20, 24]"), "close"));
+  std::string xml = capture.CaptureAndWrite(4100);
+  const std::string strip = "window[1]/tabs[1]/arrowscrollbox[1]/";
+  EXPECT_EQ(CountOf(xml, Prop("XUL Full Element Path", "STRING", strip + "tab[1]/toolbarbutton[2]/")), 1u) << xml;
+  EXPECT_EQ(CountOf(xml, Prop("XUL Full Element Path", "STRING", strip + "tab[2]/toolbarbutton[1]/")), 1u) << xml;
 }
 
 TEST(ChromeTabs, TabsOfDifferentWidthsHideTheStripsSurroundings) {

@@ -77,7 +77,8 @@ TEST(ChromeMenuList, EditableListReportsItsInputField) {
 }
 
 const char kTree[] = R"({"tag": "tree", "id": "places", "box": [10, 200, 300, 100], "attrs": {"seltype": "multiple"},
-  "children": [{"tag": "treecols", "box": [10, 200, 300, 24]}],
+  "children": [{"tag": "treecols", "box": [10, 200, 300, 24], "children": [
+    {"tag": "label", "box": [10, 200, 100, 24], "attrs": {"value": "Name"}}]}],
   "anonymous": [{"tag": "xul:treerows", "box": [10, 224, 300, 76], "anonymous": [
     {"tag": "xul:scrollbar", "box": [293, 224, 17, 76]}]}],
   "tree": {"columns": [{"id": "name", "primary": true, "x": 0, "width": 283}],
@@ -108,10 +109,14 @@ TEST(ChromeTree, ShownRowsWithEscapedItemPaths) {
             std::string::npos)
       << xml;
   // Rows 1 to 3 show; the path of a row scrolled below its shown parent still starts at
-  // the top level, which is scrolled out.
-  EXPECT_NE(xml.find(TreeItem(1, "a\\b", "Top\\/Level/a\\\\b", false, true, true, 224, 26, 42) +
+  // the top level, which is scrolled out. The rows come first among the tree's children,
+  // before its child elements (the column header's label). An empty container has children
+  // as far as the record tells: it is a container.
+  EXPECT_NE(xml.find("<PROP><NAME>Multiple Selections</NAME><HIDDEN>FALSE</HIDDEN><TYPE>BOOL</TYPE><VALUE>TRUE</VALUE>"
+                     "</PROP></PROPERTIES><CHILDREN>" +
+                     TreeItem(1, "a\\b", "Top\\/Level/a\\\\b", false, true, true, 224, 26, 42) +
                      TreeItem(2, "leaf", "Top\\/Level/a\\\\b/leaf", true, false, false, 242, 42, 42) +
-                     TreeItem(3, "Other", "Other", false, false, false, 260, 10, 26)),
+                     TreeItem(3, "Other", "Other", false, false, true, 260, 10, 26) + "<OBJECT><ID>4100:XUL:label:#</ID>"),
             std::string::npos)
       << xml;
   EXPECT_EQ(CountOf(xml, "<TYPE>TreeItem</TYPE>"), 3u);

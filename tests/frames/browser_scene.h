@@ -41,7 +41,7 @@ class BrowserScene {
     SceneNode tabBrowser = root.Add("tabbrowser").Id("content").Key("tabbrowser").Box(0, 0, 800, 600);
     SceneNode tabBox = tabBrowser.AddAnonymous("xul:tabbox").Class("tabbrowser-tabbox").Box(0, 0, 800, 600);
     tabBox.Add("xul:hbox").Class("tabbrowser-strip").Box(0, 0, 800, 30);
-    SceneNode panels = tabBox.Add("xul:tabpanels").Class("plain").Attr("selectedIndex", std::to_string(selected))
+    SceneNode panels = tabBox.Add("xul:tabpanels").Key("tabpanels").Class("plain").Attr("selectedIndex", std::to_string(selected))
                            .Box(0, 30, 800, 570);
     for (int tab = 0; tab < tabs; ++tab) {
       const bool shown = tab == selected;
@@ -49,11 +49,16 @@ class BrowserScene {
       if (shown) box.Box(0, 30, 800, 570);
       SceneNode stack = box.AddAnonymous("xul:stack");
       if (shown) stack.Box(0, 30, 800, notificationHeight);
-      SceneNode browser = box.Add("xul:hbox").Class("browserSidebarContainer")
-                              .Add("xul:vbox").Class("browserContainer")
-                              .Add("xul:stack").Class("browserStack")
-                              .Add("xul:browser").Key("browser-" + std::to_string(tab + 1));
-      if (shown) browser.Box(0, 30 + notificationHeight, 800, 570 - notificationHeight);
+      SceneNode sidebar = box.Add("xul:hbox").Class("browserSidebarContainer");
+      SceneNode container = sidebar.Add("xul:vbox").Class("browserContainer");
+      SceneNode browserStack = container.Add("xul:stack").Class("browserStack");
+      SceneNode browser = browserStack.Add("xul:browser").Key("browser-" + std::to_string(tab + 1));
+      if (shown) {
+        for (SceneNode node : {sidebar, container, browserStack, browser}) {
+          node.Box(0, 30 + notificationHeight, 800, 570 - notificationHeight);
+        }
+      }
+      stacks.push_back(browserStack);
       pages.push_back(browser.ContentDocument());
       pages.back().Key("page-" + std::to_string(tab + 1)).Type("html")
           .Url("https://example.com/" + std::to_string(tab + 1) + ".html");
@@ -75,6 +80,7 @@ class BrowserScene {
 
   SceneBuilder builder;
   std::vector<SceneDocument> pages;
+  std::vector<SceneNode> stacks;  // each tab's browser stack, where a tab-modal prompt goes
 };
 
 // Captures a built scene through the exports, keeping the scene's keys.

@@ -110,6 +110,41 @@ TEST(ContentBrowser, PageOfTheSelectedTabIsCaptured) {
   EXPECT_NE(xml.find(RectProp("Screen Relative Rectangle", 100, 270, 900, 800)), std::string::npos);
 }
 
+// The tab-modal prompt walked is the one of the panel that the panel container's
+// "selectedIndex" names, converted as the C library converts a decimal integer: white space
+// and a sign may lead, a negative index names no panel, text without digits the first.
+// Only the selected tab's panel has a box, so a wrong panel shows no prompt.
+TEST(ContentBrowser, PromptOfThePanelNamedBySelectedIndex) {
+  struct Case {
+    int selected;
+    const char16_t* index;
+    const char* prompt;  // the prompt's label captured, or none
+  } cases[] = {
+      {1, u"1", "second"}, {1, u" 1", "second"}, {1, u"+1", "second"}, {1, u"1st", "second"},
+      {0, u"x", "first"},  {0, u"", "first"},    {0, u"-0", "first"},   {0, u"-1", nullptr},
+      {0, u"4294967296", nullptr},
+  };
+  for (const Case& c : cases) {
+    BrowserScene scene(2, c.selected);
+    scene.SimplePage(0, "first");
+    scene.SimplePage(1, "second");
+    const char* labels[] = {"first", "second"};
+    for (int tab = 0; tab < 2; ++tab) {
+      scene.stacks[tab].Add("xul:tabmodalprompt").Box(200, 200, 300, 100)
+          .Add("xul:label").Attr("value", std::string("prompt of ") + labels[tab]).Box(210, 210, 50, 10);
+    }
+    BrowserCapture run(scene);
+    run.Node("tabpanels").SetAttribute(u"selectedIndex", c.index);
+    std::string xml = run.capture.CaptureAndWrite(kBrowserWindow);
+    const std::string trace(c.index, c.index + std::char_traits<char16_t>::length(c.index));
+    for (const char* label : labels) {
+      const bool expected = c.prompt && std::string(c.prompt) == label;
+      EXPECT_EQ(CountOf(xml, Prop("Text", "STRING", std::string("prompt of ") + label)), expected ? 1u : 0u)
+          << "selectedIndex \"" << trace << "\"";
+    }
+  }
+}
+
 TEST(ContentBrowser, FocusFollowsTheKeyboardAndTheActiveWindow) {
   struct Case {
     const char* name;

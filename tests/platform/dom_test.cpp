@@ -45,6 +45,24 @@ class PageTest : public ::testing::Test {
   NodeIndex html, body, div, span, second;
 };
 
+// Identities are numbers in the order nodes are made, not addresses: the same scene numbers
+// the same way on every run, and browsers alive together never share a number.
+TEST_F(PageTest, IdentitiesFollowTheScene) {
+  EXPECT_EQ(browser->Document(0).Node(0).Identity(), 1u);  // the chrome document's only node
+  EXPECT_EQ(N(0).Identity(), 2u);
+  EXPECT_EQ(N(second).Identity(), 2u + second);
+  const uintptr_t nodeCount = 1 + Page().NodeCount();
+  EXPECT_EQ(N(0).CreateElement(u"DIV")->Identity(), nodeCount + 1);
+  {
+    ModelBrowser other(OneWindowBrowser(DocumentBuilder(DocumentKind::kXUL).data, {}));
+    EXPECT_EQ(other.Document(0).Node(0).Identity(), 1'000'000'000'001u);
+  }
+  // With the fixture's browser gone, a new browser numbers from 1 again.
+  browser.reset();
+  ModelBrowser again(OneWindowBrowser(DocumentBuilder(DocumentKind::kXUL).data, {}));
+  EXPECT_EQ(again.Document(0).Node(0).Identity(), 1u);
+}
+
 TEST_F(PageTest, NamesTypesAndValues) {
   EXPECT_EQ(N(div).NodeName(), u"DIV");
   EXPECT_EQ(N(div).TagName(), u"DIV");

@@ -95,6 +95,14 @@ const BadScene kBadScenes[] = {
     {"text entry in a flat list",
      R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {"nodes": [{"tag": "a"}, "text"]}}]})",
      "$.chrome[0].document.nodes[1]: entries of a flat \"nodes\" list are elements"},
+    {"flat text entry without parent",
+     R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {"nodes": [{"tag": "a"}, {"text": "t"}]}}]})",
+     "$.chrome[0].document.nodes[1]: every entry after the first needs \"parent\""},
+    {"flat list starting with text",
+     R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {"nodes": [{"text": "t"}]}}]})",
+     "$.chrome[0].document.nodes[0]: the first entry of a flat \"nodes\" list is the document element"},
+    {"parent of a nested text", WithRoot(R"({"tag": "window", "children": [{"text": "t", "parent": "x"}]})"),
+     "root.children[0].parent: only entries of a flat \"nodes\" list name their parent"},
 
     // Duplicates.
     {"window handle twice", R"({"windows": [{"handle": 4100, "children": [{"handle": 4100}]}]})",

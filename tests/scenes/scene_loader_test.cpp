@@ -279,6 +279,24 @@ TEST(SceneLoader, FlatEntriesFollowTheNestedChildrenOfTheirParentInListOrder) {
   EXPECT_EQ(data.nodes[index("body")].ns, Namespace::kHTML);
 }
 
+TEST(SceneLoader, FlatTextAndCommentEntriesKeepTheirPlaceBetweenElements) {
+  Scene built = LoadSceneText(R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {
+    "type": "html", "nodes": [
+      {"tag": "html", "key": "html"},
+      {"tag": "body", "key": "body", "parent": "html"},
+      {"text": "before ", "parent": "body", "key": "before"},
+      {"tag": "b", "key": "b", "parent": "body"},
+      {"comment": "note", "parent": "body"},
+      {"text": " after", "parent": "body"}]}}]})", "flat.json");
+  const DocumentData& data = built.browser.documents[built.NodeByKey("html").document];
+  const std::vector<NodeIndex>& children = data.nodes[built.NodeByKey("body").node].children;
+  ASSERT_EQ(children.size(), 4u);
+  EXPECT_EQ(data.nodes[children[0]].text, u"before ");
+  EXPECT_EQ(children[1], built.NodeByKey("b").node);
+  EXPECT_EQ(data.nodes[children[2]].kind, NodeKind::kComment);
+  EXPECT_EQ(data.nodes[children[3]].text, u" after");
+}
+
 TEST(SceneLoader, TextKeysSelectionsAndFocus) {
   SceneBuilder scene;
   scene.Window(4100);

@@ -1,0 +1,146 @@
+// Live capture of generated local pages in a real headless Firefox, beside one bare content
+// collector round trip in the same browser and beside reading the same properties with one
+// WebDriver call per element. Run by hand: build/bin/live_benchmark [runs]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Fennix.h"
+#include "ZorXMLUtil.h"
+#include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/firefox_launcher.h"
+#include "platform/gecko/live_capture.h"
+#include "platform/gecko/live_script_host.h"
+#include "platform/model/model_browser.h"
+#include "tessivane.h"
+
+using namespace tessivane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A page of `elements` elements: the mix of forms, tables and articles, four children per
+// element below the body.
+std::string GeneratedPage(int elements) {
+  static const char* const kKinds[] = {"<div style=\"position:relative\">", "<a href=\"#item\">link",
+                                       "<span>", "<button>Press", "<p>Some text of the page.",
+                                       "<div style=\"overflow:hidden\">", "<label>Label", "<em>"};
+  static const char* const kEnds[] = {"</div>", "</a>", "</span>", "</button>", "</p>", "</div>", "</label>", "</em>"};
+  std::string page = "<!DOCTYPE html><html><head><title>Generated</title></head><body>";
+  // Each element closes after its four children; an explicit stack of open kinds.
+  std::vector<int> open;
+  std::vector<int> remaining;
+  for (int index = 0; index < elements; ++index) {
+    while (!remaining.empty() && remaining.back() == 0) {
+      page += kEnds[open.back()];
+      open.pop_back();
+      remaining.pop_back();
+    }
+    if (!remaining.empty()) --remaining.back();
+    int kind = index % 8;
+    if (kind == 7) {
+      page += "<input type=\"text\" name=\"field\" value=\"text\">";
+      continue;
+    }
+    page += kKinds[kind];
+    open.push_back(kind);
+    remaining.push_back(4);
+  }
+  while (!open.empty()) {
+    page += kEnds[open.back()];
+    open.pop_back();
+  }
+  return page + "</body></html>";
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& action) {
+  Clock::time_point start = Clock::now();
+  action();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The whole live capture, as the command-line host does it: both collectors, the model,
+// the capture through the exported functions and the written document.
+size_t CaptureOnce(gecko::MarionetteClient& client) {
+  gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client);
+  platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
+  platform::model::ModelBrowser model(std::move(scene.browser));
+  gecko::LiveScriptHost host(client, model);
+  model.SetScriptHost(&host);
+  platform::model::ScopedBackend backend(model, scene.windowSystem.get());
+  FennixConfiguration* configuration = nullptr;
+  CreateCaptureConfiguration(&configuration);
+  int32_t maxItems = -1, scriptFlag = 1, otherFlag = 1;
+  CaptureParameters params{&maxItems, configuration, &scriptFlag, &otherFlag};
+  TessivaneControlInfo info = nullptr;
+  if (CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(gecko::kLiveWindowHandle), &params, &info) != 0) {
+    std::fprintf(stderr, "capture failed\n");
+  }
+  ZorXMLStream* stream = nullptr;
+  CreateStream(0, &stream);
+  WriteControlInfo(stream, info, 1, nullptr);
+  int size = 0;
+  CalculateStreamSize(stream, &size);
+  DeleteStream(stream);
+  DeleteControlInfo(info);
+  ModuleUnloadOccuring();
+  DeleteCaptureConfiguration(configuration);
+  return static_cast<size_t>(size);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  CaptureInit(u"/opt/host");
+  std::unique_ptr<gecko::FirefoxBrowser> browser = gecko::FirefoxBrowser::Launch();
+  gecko::MarionetteClient& client = browser->Client();
+  std::string folder = browser->ProfileDirectory();
+  std::printf("%-9s %14s %14s %10s %18s %12s\n", "elements", "collector ms", "capture ms", "ratio",
+              "per-element ms", "document KB");
+  for (int elements : {1000, 10000}) {
+    std::string path = folder + "/page-" + std::to_string(elements) + ".html";
+    std::ofstream(path) << GeneratedPage(elements);
+    client.SetContext(gecko::MarionetteClient::Context::kContent);
+    client.Navigate(gecko::FileUrl(path));
+    Json::Value prefix(Json::arrayValue);
+    prefix.append("c");
+    std::vector<double> bare, whole;
+    size_t documentBytes = 0;
+    for (int run = 0; run < runs; ++run) {
+      client.SetContext(gecko::MarionetteClient::Context::kContent);
+      bare.push_back(TimeMs([&] { client.ExecuteScript(gecko::ContentCollectorScript(), prefix); }));
+      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client); }));
+    }
+    // One WebDriver call per element reading its box and computed style; at most 1,000
+    // elements are read and the time scaled to the whole page.
+    client.SetContext(gecko::MarionetteClient::Context::kContent);
+    int count = client.ExecuteScript("return document.body.getElementsByTagName('*').length;").asInt();
+    int sample = std::min(count, 1000);
+    double perCall = TimeMs([&] {
+      for (int i = 0; i < sample; ++i) {
+        Json::Value index(Json::arrayValue);
+        index.append(i);
+        client.ExecuteScript(
+            "const e = document.body.getElementsByTagName('*')[arguments[0]]; const r = e.getBoundingClientRect();"
+            "const s = getComputedStyle(e); return [r.x, r.y, r.width, r.height, s.display, s.position, s.visibility,"
+            "s.overflowX, s.overflowY, s.zIndex, e.attributes.length];",
+            index);
+      }
+    }) / sample;
+    double collector = Median(bare), capture = Median(whole);
+    std::printf("%-9d %14.1f %14.1f %10.2f %18.1f %12.0f\n", count, collector, capture, capture / collector,
+                perCall * count, documentBytes / 1024.0);
+  }
+  return 0;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// A client of the browser's remote-control protocol (Marionette): length-prefixed JSON
+// messages over one loopback TCP connection. Every wait has a deadline, so a browser that
+// stops answering turns into an error instead of a hang.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+namespace tessivane::gecko {
+
+// Codes of the live-browser failures (docs/error-codes.md).
+enum LiveErrorCode : int {
+  kNoBrowserAnswers = -1520,
+  kConnectionClosed = -1521,
+  kCommandTimedOut = -1522,
+  kProtocolError = -1523,
+  kPageScriptFailed = -1524,
+  kCommandFailed = -1525,
+  kBrowserNotStarted = -1526,
+  kBrowserExited = -1527,
+  kPortInUse = -1528,
+  kProfileFailure = -1529,
+  kCollectorFailed = -1530,
+  kPageNotLoaded = -1531,
+  kScreenshotFailed = -1532,
+};
+
+// A failure of the browser or of the connection to it, with its code and a clear text.
+class LiveBrowserError : public std::runtime_error {
+ public:
+  LiveBrowserError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct MarionetteTimeouts {
+  std::chrono::milliseconds connect{10000};
+  std::chrono::milliseconds command{60000};
+};
+
+class MarionetteClient {
+ public:
+  enum class Context { kContent, kChrome };
+  using Milliseconds = std::chrono::milliseconds;
+
+  using Timeouts = MarionetteTimeouts;
+
+  // Connects and reads the server's greeting. Throws LiveBrowserError: kNoBrowserAnswers
+  // when nothing answers in time, kProtocolError when the peer does not speak Marionette.
+  static std::unique_ptr<MarionetteClient> Connect(const std::string& host, int port,
+                                                   const Timeouts& timeouts = {});
+  ~MarionetteClient();
+  MarionetteClient(const MarionetteClient&) = delete;
+  MarionetteClient& operator=(const MarionetteClient&) = delete;
+
+  // Sends one command and waits for its answer. The browser's error becomes
+  // kCommandFailed (kPageScriptFailed for script errors); a lost connection
+  // kConnectionClosed; no answer in time kCommandTimedOut (the connection is then closed,
+  // since a late answer would be mistaken for the next one's).
+  Json::Value Command(const std::string& name, const Json::Value& parameters = Json::Value());
+
+  void NewSession();
+  void DeleteSession();
+  void SetContext(Context context);
+  Context CurrentContext() const { return context_; }
+  // Runs `body` as a function body with `arguments` in the current context; answers its
+  // return value.
+  Json::Value ExecuteScript(const std::string& body, const Json::Value& arguments = Json::Value(Json::arrayValue));
+  // Loads a page in the selected tab and waits until it has loaded.
+  void Navigate(const std::string& url);
+  std::string CurrentUrl();
+  std::vector<std::string> WindowHandles();
+  std::string WindowHandle();
+  void SwitchToWindow(const std::string& handle);
+  WindowRect GetWindowRect();
+  // A PNG picture of the current context's window (chrome) or viewport (content).
+  std::string Screenshot();
+
+  const std::string& Endpoint() const { return endpoint_; }
+  const Json::Value& Hello() const { return hello_; }
+  void SetCommandTimeout(Milliseconds timeout) { timeouts_.command = timeout; }
+  Milliseconds CommandTimeout() const { return timeouts_.command; }
+  bool Connected() const { return socket_ >= 0; }
+
+ private:
+  MarionetteClient(int socket, std::string endpoint, const Timeouts& timeouts);
+  void Send(const std::string& message);
+  Json::Value Receive(std::chrono::steady_clock::time_point deadline, const std::string& what);
+  void Close();
+
+  int socket_ = -1;
+  std::string endpoint_;
+  Timeouts timeouts_;
+  Json::Value hello_;
+  std::string buffer_;
+  uint64_t nextId_ = 1;
+  Context context_ = Context::kContent;
+};
+
+// Decodes standard base64; throws LiveBrowserError(kProtocolError) on bad input.
+std::string DecodeBase64(const std::string& text);
+
+}  // namespace tessivane::gecko

@@ -1,0 +1,180 @@
+// Collects the page of the selected tab, and the documents of its frames, as scene JSON
+// (docs/scene-format.md) in one round trip. Run by Marionette in the content context as a
+// function body: arguments[0] is the prefix of the node keys it makes.
+//
+// Answer: {"document": scene document, "focus": {"element": key} or {"document": key},
+//          "errors": [texts of documents that could not be read]}.
+//
+// Every document is written as a flat node list, so that its depth costs nothing in the
+// JSON; boxes are getBoundingClientRect in CSS pixels relative to the document's viewport,
+// scaled by devicePixelRatio like the viewport's own screen position, so that box + screen
+// gives screen pixels.
+const prefix = String(arguments[0] || "c");
+const STYLE_PROPERTIES = ["display", "position", "visibility", "overflow-x", "overflow-y", "z-index"];
+const NAMESPACES = {
+  "http://www.w3.org/1999/xhtml": "html",
+  "http://www.w3.org/2000/svg": "svg",
+  "http://www.mozilla.org/keymaster/gatekeeper/there.is.only.xul": "xul",
+};
+const TEXT_NODE = 3, CDATA_NODE = 4, COMMENT_NODE = 8, ELEMENT_NODE = 1;
+let counter = 0;
+const keys = new Map();
+const errors = [];
+const nextKey = () => prefix + (counter++).toString(36);
+const keyOf = (node) => {
+  let key = keys.get(node);
+  if (key === undefined) {
+    key = nextKey();
+    keys.set(node, key);
+  }
+  return key;
+};
+
+function collectDocument(doc, win, documentKey) {
+  const ratio = win.devicePixelRatio || 1;
+  const px = (value) => value * ratio;
+  const whole = (value) => Math.round(value * ratio);
+  const rect = (r) => [px(r.x), px(r.y), px(r.width), px(r.height)];
+  const html = doc.documentElement && doc.contentType === "text/html";
+  const root = doc.documentElement;
+  // Scroll bars of the viewport: what the window's inner size holds beyond the client area.
+  const scrollingElement = doc.scrollingElement || root;
+  const clientWidth = root ? root.clientWidth : win.innerWidth;
+  const clientHeight = root ? root.clientHeight : win.innerHeight;
+  const verticalBar = Math.max(0, win.innerWidth - clientWidth);
+  const horizontalBar = Math.max(0, win.innerHeight - clientHeight);
+  const result = {
+    key: documentKey,
+    type: html ? "html" : "xml",
+    url: doc.URL,
+    title: doc.title,
+    readyState: doc.readyState,
+    designMode: doc.designMode === "on" ? "on" : "off",
+    viewport: {
+      screen: [px(win.mozInnerScreenX), px(win.mozInnerScreenY)],
+      size: [whole(win.innerWidth), whole(win.innerHeight)],
+      scroll: [whole(win.scrollX), whole(win.scrollY)],
+      scrollSize: [whole(win.scrollMaxX + win.innerWidth - verticalBar),
+                   whole(win.scrollMaxY + win.innerHeight - horizontalBar)],
+      scrollbars: [whole(verticalBar), whole(horizontalBar)],
+    },
+  };
+  if (!root) return result;
+
+  // Nodes that the selection names need keys before the walk writes them.
+  const selection = win.getSelection();
+  const ranges = [];
+  for (let i = 0; selection && i < selection.rangeCount; ++i) {
+    const range = selection.getRangeAt(i);
+    if (range.startContainer.ownerDocument !== doc || range.endContainer.ownerDocument !== doc) continue;
+    ranges.push({start: [keyOf(range.startContainer), range.startOffset],
+                 end: [keyOf(range.endContainer), range.endOffset]});
+  }
+
+  const nodes = [];
+  const frames = [];
+  // An explicit stack: a hostile page nested 100,000 levels deep costs heap, not stack.
+  const stack = [[root, null]];
+  while (stack.length) {
+    const [node, parentKey] = stack.pop();
+    const type = node.nodeType;
+    if (type === TEXT_NODE || type === CDATA_NODE || type === COMMENT_NODE) {
+      const entry = type === COMMENT_NODE ? {comment: node.data} : {text: node.data};
+      entry.parent = parentKey;
+      if (keys.has(node)) entry.key = keys.get(node);
+      nodes.push(entry);
+      continue;
+    }
+    if (type !== ELEMENT_NODE) continue;
+    const key = keyOf(node);
+    const entry = {tag: html && node.namespaceURI === "http://www.w3.org/1999/xhtml" ? node.localName : node.nodeName, key};
+    if (parentKey !== null) entry.parent = parentKey;
+    const ns = NAMESPACES[node.namespaceURI] || "other";
+    if (ns !== (html ? "html" : "other")) entry.ns = ns;
+    const attributes = node.attributes;
+    if (attributes.length) {
+      const pairs = new Array(attributes.length);
+      for (let i = 0; i < attributes.length; ++i) pairs[i] = [attributes[i].name, attributes[i].value];
+      entry.attrs = pairs;
+    }
+    const style = win.getComputedStyle(node);
+    if (style) {
+      const values = {};
+      for (const property of STYLE_PROPERTIES) values[property] = style.getPropertyValue(property);
+      entry.style = values;
+    }
+    const lines = node.getClientRects();
+    if (lines.length) {
+      entry.box = rect(node.getBoundingClientRect());
+      if (lines.length > 1) entry.rects = Array.from(lines, rect);
+      if (style) {
+        const border = [style.borderTopWidth, style.borderRightWidth, style.borderBottomWidth, style.borderLeftWidth]
+                           .map((width) => px(parseFloat(width) || 0));
+        if (border.some((width) => width !== 0)) entry.border = border;
+      }
+      // The root element's metrics are the viewport's.
+      if (node !== root && node !== scrollingElement && node.clientWidth + node.clientHeight > 0) {
+        const borders = entry.border || [0, 0, 0, 0];
+        const vertical = Math.round(node.offsetWidth - node.clientWidth - (borders[1] + borders[3]) / ratio);
+        const horizontal = Math.round(node.offsetHeight - node.clientHeight - (borders[0] + borders[2]) / ratio);
+        if (vertical > 0 || horizontal > 0) entry.scrollbars = [whole(Math.max(0, vertical)), whole(Math.max(0, horizontal))];
+        if (node.scrollLeft || node.scrollTop) entry.scroll = [whole(node.scrollLeft), whole(node.scrollTop)];
+        if (node.scrollWidth !== node.clientWidth || node.scrollHeight !== node.clientHeight) {
+          entry.scrollSize = [whole(node.scrollWidth), whole(node.scrollHeight)];
+        }
+      }
+    }
+    // Live form state.
+    const tag = node.localName;
+    if (tag === "input" || tag === "textarea") {
+      if (typeof node.value === "string") entry.value = node.value;
+      if (node.type === "checkbox" || node.type === "radio") entry.checked = !!node.checked;
+      try {
+        if (node.selectionStart !== null && node.selectionEnd !== null) {
+          entry.selection = [node.selectionStart, node.selectionEnd];
+        }
+      } catch (e) {
+        // Input types without a text selection.
+      }
+    } else if (tag === "option") {
+      entry.selected = !!node.selected;
+    }
+    nodes.push(entry);
+    if ((tag === "iframe" || tag === "frame" || tag === "object" || tag === "embed") && node.contentWindow) {
+      frames.push([node, entry]);
+    }
+    const children = node.childNodes;
+    for (let i = children.length - 1; i >= 0; --i) stack.push([children[i], key]);
+  }
+  result.nodes = nodes;
+  if (ranges.length) result.selection = ranges;
+  for (const [frame, entry] of frames) {
+    let inner = null;
+    try {
+      inner = frame.contentDocument;
+    } catch (e) {
+      inner = null;
+    }
+    if (!inner) {
+      errors.push("the document of " + (frame.id ? "frame '" + frame.id + "'" : "a frame") + " in " + doc.URL +
+                  " cannot be read from its parent (another origin)");
+      continue;
+    }
+    entry.contentDocument = collectDocument(inner, frame.contentWindow, keyOf(inner));
+  }
+  return result;
+}
+
+const answer = {document: collectDocument(document, window, keyOf(document)), errors};
+// The focused element: follow active frames down to the innermost document.
+let focusDocument = document, active = document.activeElement;
+while (active && (active.localName === "iframe" || active.localName === "frame") && active.contentDocument) {
+  focusDocument = active.contentDocument;
+  active = focusDocument.activeElement;
+}
+if (active && keys.has(active) && active !== focusDocument.body && active !== focusDocument.documentElement) {
+  answer.focus = {element: keys.get(active)};
+} else {
+  answer.focus = {document: keys.get(focusDocument) || keys.get(document)};
+}
+return answer;

@@ -1,0 +1,271 @@
+// Captures of real pages in a real headless Firefox, checked against what the same browser
+// reports through its own APIs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <json/writer.h>
+
+#include "live_session.h"
+#include "platform/model/scene_loader.h"
+#include "support/xml_text.h"
+
+namespace tessivane::test {
+namespace {
+
+// Objects with a full element path of the page itself (frame "") or of the frame with
+// this id.
+std::vector<const CapturedObject*> PageObjects(const std::vector<CapturedObject>& objects, const std::string& frame) {
+  std::vector<const CapturedObject*> result;
+  for (const CapturedObject& object : objects) {
+    if (object.Prop("Full Element Path").empty() || object.Prop("Screen Relative Rectangle").empty()) continue;
+    std::string in;
+    for (const std::string& tag : object.ancestorTags) {
+      if (tag.rfind("IFRAME#", 0) == 0 || tag.rfind("FRAME#", 0) == 0) in = tag.substr(tag.find('#') + 1);
+    }
+    if (in == frame) result.push_back(&object);
+  }
+  return result;
+}
+
+// What the browser says of the elements that these paths find in a document (the page, or
+// the document of the frame with this id): tag, screen rectangle, and whether it shows.
+Json::Value BrowserFacts(LiveSession& session, const std::vector<const CapturedObject*>& objects,
+                         const std::string& frameId = "") {
+  Json::Value paths(Json::arrayValue);
+  for (const CapturedObject* object : objects) paths.append(object->Prop("Full Element Path"));
+  Json::Value arguments(Json::arrayValue);
+  arguments.append(paths);
+  arguments.append(frameId);
+  return session.Page(R"JS(
+    const frame = arguments[1] ? document.getElementById(arguments[1]) : null;
+    const doc = frame ? frame.contentDocument : document;
+    const win = doc.defaultView;
+    return arguments[0].map((path) => {
+      const node = doc.evaluate(path, doc, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
+      if (!node) return null;
+      const r = node.getBoundingClientRect();
+      const x = win.mozInnerScreenX, y = win.mozInnerScreenY;
+      let shown = node.getClientRects().length > 0;
+      for (let e = node; e && shown; e = e.parentElement) {
+        if (win.getComputedStyle(e).visibility !== "visible") shown = false;
+      }
+      return {tag: node.tagName, rect: [x + r.left, y + r.top, x + r.right, y + r.bottom], shown,
+              id: node.id};
+    });
+  )JS", arguments);
+}
+
+std::vector<double> Numbers(const std::string& commaSeparated) {
+  std::vector<double> numbers;
+  std::stringstream text(commaSeparated);
+  std::string part;
+  while (std::getline(text, part, ',')) numbers.push_back(std::stod(part));
+  return numbers;
+}
+
+// Every captured element is the node its full element path finds, at the rectangle the
+// browser reports (to the pixel the module rounds to).
+void ExpectMatchesBrowser(const std::vector<const CapturedObject*>& objects, const Json::Value& facts,
+                          std::set<std::string>& idsSeen) {
+  ASSERT_EQ(facts.size(), objects.size());
+  for (Json::ArrayIndex i = 0; i < facts.size(); ++i) {
+    const CapturedObject& object = *objects[i];
+    SCOPED_TRACE(object.Prop("Full Element Path"));
+    const Json::Value& fact = facts[i];
+    ASSERT_TRUE(fact.isObject()) << "document.evaluate finds no node";
+    EXPECT_EQ(fact["tag"].asString(), object.Prop("Tag Name"));
+    std::vector<double> captured = Numbers(object.Prop("Screen Relative Rectangle"));
+    ASSERT_EQ(captured.size(), 4u);
+    // The module rounds to whole pixels, and a scrolled page's fractional scroll position
+    // (the model keeps whole pixels, as scrollX/scrollY did) adds at most one more rounding.
+    for (Json::ArrayIndex k = 0; k < 4; ++k) EXPECT_NEAR(captured[k], fact["rect"][k].asDouble(), 1.5) << "side " << k;
+    // "Visible" is written only for elements that show.
+    EXPECT_EQ(object.Prop("Visible") == "TRUE", fact["shown"].asBool()) << fact["id"].asString();
+    idsSeen.insert(fact["id"].asString());
+  }
+}
+
+const CapturedObject* FindByTagId(const std::vector<CapturedObject>& objects, const std::string& tagId) {
+  for (const CapturedObject& object : objects) {
+    if (object.Prop("Tag Id") == tagId) return &object;
+  }
+  return nullptr;
+}
+
+const CapturedObject* FindByType(const std::vector<CapturedObject>& objects, const std::string& type) {
+  for (const CapturedObject& object : objects) {
+    if (object.type == type) return &object;
+  }
+  return nullptr;
+}
+
+TEST(LiveCapture, ElementsMatchWhatTheBrowserReports) {
+  LiveSession session;
+  session.Load("page.html");
+  const std::string xml = session.Capture();
+  std::vector<CapturedObject> objects = ParseObjects(xml);
+
+  std::set<std::string> seen;
+  std::vector<const CapturedObject*> page = PageObjects(objects, "");
+  ExpectMatchesBrowser(page, BrowserFacts(session, page), seen);
+  std::vector<const CapturedObject*> framed = PageObjects(objects, "frame");
+  ExpectMatchesBrowser(framed, BrowserFacts(session, framed, "frame"), seen);
+  // Form controls, selects, the table, the scrolling division, positioned elements, the
+  // wrapped link, the frame and what is inside it were all among them.
+  for (const char* id : {"name", "secret", "agree", "r2", "color", "sizes", "notes", "send", "wrapped",
+                         "frame", "inner-input", "far-link"}) {
+    EXPECT_TRUE(seen.count(id)) << id << " was not captured\n" << xml.substr(0, 4000);
+  }
+  // Elements that do not show (display none, visibility hidden) were checked as well.
+  EXPECT_TRUE(seen.count("gone-link"));
+  EXPECT_TRUE(seen.count("invisible-link"));
+
+  // The live values of the controls.
+  EXPECT_EQ(FindByTagId(objects, "name")->Prop("Text"), "Ada");
+  EXPECT_EQ(FindByTagId(objects, "color")->Prop("Text"), "Green");
+}
+
+TEST(LiveCapture, TabStripUrlBarAndContentBrowser) {
+  LiveSession session;
+  session.Load("page.html");
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+  Json::Value facts = session.Page("return [document.title, location.href];");
+
+  const CapturedObject* window = FindByType(objects, "Window");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Prop("Tag Name"), "window");
+  const CapturedObject* tabBar = FindByType(objects, "TabBar");
+  ASSERT_NE(tabBar, nullptr);
+  const CapturedObject* tab = FindByType(objects, "TabItem");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->Prop("Text"), facts[0].asString());
+  const CapturedObject* url = FindByType(objects, "NavigationField");
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->Prop("Text"), facts[1].asString());
+  EXPECT_EQ(url->Prop("Tag Id"), "urlbar");
+  for (const char* button : {"back-button", "forward-button", "reload-button"}) {
+    EXPECT_NE(FindByTagId(objects, button), nullptr) << button;
+  }
+  const CapturedObject* content = FindByTagId(objects, "content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->Prop("Tag Name"), "tabbrowser");
+}
+
+TEST(LiveCapture, FramesetFramesCaptureTheirDocuments) {
+  LiveSession session;
+  session.Load("frameset.html");
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+  for (const char* frame : {"left", "right"}) {
+    SCOPED_TRACE(frame);
+    std::vector<const CapturedObject*> inside = PageObjects(objects, frame);
+    std::set<std::string> seen;
+    ExpectMatchesBrowser(inside, BrowserFacts(session, inside, frame), seen);
+    EXPECT_TRUE(seen.count("inner-input"));
+  }
+}
+
+std::string ControlId(const std::vector<CapturedObject>& objects, const std::string& tagId) {
+  const CapturedObject* object = FindByTagId(objects, tagId);
+  return object ? object->id : std::string();
+}
+
+TEST(LiveCapture, QueriesAndInvokeJavaScriptRunInTheRealPage) {
+  LiveSession session;
+  session.Load("page.html");
+  ASSERT_EQ(AddQuery(session.Configuration(), u"count(//input)"), 0);
+  ASSERT_EQ(AddQuery(session.Configuration(), u"//select[@id='color']"), 0);
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+  std::string browserId = ControlId(objects, "content");
+  ASSERT_FALSE(browserId.empty());
+
+  ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(browserId).c_str(),
+                              u"Invoke JavaScript", u"", u"document.getElementById('heading').textContent = 'Changed'; document.title"),
+            0);
+  const std::string xml = session.Capture();
+  int inputs = session.Page("return document.getElementsByTagName('input').length;").asInt();
+  EXPECT_NE(xml.find("<QUERYRESULT><QUERY>count(//input)</QUERY><RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE>"
+                     "<TYPE>INT</TYPE><VALUE>" + std::to_string(inputs) + "</VALUE></RESULTVALUE></RESULT></QUERYRESULT>"),
+            std::string::npos)
+      << xml.substr(0, 3000);
+  EXPECT_NE(xml.find("<QUERYRESULT><QUERY>//select[@id=&apos;color&apos;]</QUERY><RESULT><RESULTTYPE>ARRAY"
+                     "</RESULTTYPE><RESULTVALUE><RESULT><RESULTTYPE>ELEMENT</RESULTTYPE><RESULTVALUE>&lt;SELECT "
+                     "id=&quot;color&quot;&gt;&lt;option&gt;Red&lt;/option&gt;&lt;option selected=&quot;&quot;&gt;"
+                     "Green&lt;/option&gt;&lt;option&gt;Blue&lt;/option&gt;&lt;/SELECT&gt;</RESULTVALUE>"),
+            std::string::npos)
+      << xml.substr(0, 3000);
+  EXPECT_NE(xml.find("<JAVASCRIPTINVOCATIONRESULT><ID>" + browserId +
+                     "</ID><TYPE>STRING</TYPE><VALUE>Live page</VALUE></JAVASCRIPTINVOCATIONRESULT>"),
+            std::string::npos)
+      << xml.substr(0, 3000);
+  // The script ran in the real page.
+  EXPECT_EQ(session.Page("return document.getElementById('heading').textContent;").asString(), "Changed");
+  EXPECT_FALSE(session.Host().Failure().has_value());
+}
+
+TEST(LiveCapture, ScrollIntoViewMovesTheRealPage) {
+  LiveSession session;
+  session.Load("page.html");
+  session.Page("window.scrollTo(0, 0); return true;");
+  session.Collect();
+  std::vector<CapturedObject> before = ParseObjects(session.Capture());
+  std::string farId = ControlId(before, "far-link");
+  ASSERT_FALSE(farId.empty());
+  ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(farId).c_str(), u"ScrollIntoViewSimple",
+                              u"", u""),
+            0);
+  EXPECT_EQ(session.CaptureOnce(), -521);
+  Json::Value page = session.Page("const r = document.getElementById('far-link').getBoundingClientRect();"
+                                  "return [window.scrollY, r.top, r.bottom, window.innerHeight];");
+  EXPECT_GT(page[0].asDouble(), 0.0);
+  EXPECT_GE(page[1].asDouble(), 0.0);
+  EXPECT_LE(page[2].asDouble(), page[3].asDouble());
+  // The next capture sees the scrolled page.
+  session.Collect();
+  std::vector<CapturedObject> after = ParseObjects(session.Capture());
+  std::vector<const CapturedObject*> page0 = PageObjects(after, "");
+  std::set<std::string> seen;
+  ExpectMatchesBrowser(page0, BrowserFacts(session, page0), seen);
+  EXPECT_TRUE(seen.count("far-link"));
+}
+
+// A recorded scene captured offline gives the document of the live capture.
+TEST(LiveCapture, RecordedSceneCapturesLikeTheLiveBrowser) {
+  LiveSession session;
+  session.Load("page.html");
+  const std::string live = session.Capture();
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  const std::string text = Json::writeString(builder, session.Snapshot().scene);
+  platform::model::Scene scene = platform::model::LoadSceneText(text, "recorded.json");
+  platform::model::ModelBrowser model(std::move(scene.browser));
+  std::string offline;
+  {
+    platform::model::ScopedBackend backend(model, scene.windowSystem.get());
+    FennixConfiguration* configuration = nullptr;
+    ASSERT_EQ(CreateCaptureConfiguration(&configuration), 0);
+    int32_t maxItems = -1, scriptFlag = 1, otherFlag = 1;
+    CaptureParameters params{&maxItems, configuration, &scriptFlag, &otherFlag};
+    TessivaneControlInfo info = nullptr;
+    ASSERT_EQ(CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(gecko::kLiveWindowHandle), &params, &info), 0);
+    testing::TestStream stream;
+    EXPECT_EQ(WriteControlInfo(stream, info, 1, nullptr), 0);
+    offline = stream.Utf8();
+    DeleteControlInfo(info);
+    DeleteCaptureConfiguration(configuration);
+  }
+  EXPECT_FALSE(live.empty());
+  EXPECT_EQ(testing::MaskIdentities(offline), testing::MaskIdentities(live));
+}
+
+}  // namespace
+}  // namespace tessivane::test
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new tessivane::test::SharedBrowser());
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,169 @@
+// The Marionette client and the launcher against peers that fail in every way a browser
+// can: nothing listening, a peer that is no browser, a connection closed mid-command, a
+// browser that never answers, a missing or dying browser binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fake_peer.h"
+#include "platform/gecko/firefox_launcher.h"
+#include "platform/gecko/marionette_client.h"
+
+namespace tessivane::gecko {
+namespace {
+
+using test::FakePeer;
+using namespace std::chrono_literals;
+
+// Runs `action`, expecting a LiveBrowserError with `code` whose text contains `text`.
+template <typename Action>
+void ExpectFailure(Action action, int code, const std::string& text) {
+  try {
+    action();
+    ADD_FAILURE() << "no error; expected code " << code;
+  } catch (const LiveBrowserError& error) {
+    EXPECT_EQ(error.Code(), code) << error.what();
+    EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
+  }
+}
+
+int FreePort() {
+  FakePeer unused([](int) {});
+  return unused.Port();  // the peer closes its listener when it goes
+}
+
+TEST(MarionetteClient, NothingListeningIsNoBrowser) {
+  int port = FreePort();
+  ExpectFailure([&] { MarionetteClient::Connect("127.0.0.1", port, {1000ms, 1000ms}); }, kNoBrowserAnswers,
+                "no browser answers on 127.0.0.1:" + std::to_string(port));
+}
+
+TEST(MarionetteClient, PeersThatAreNotABrowser) {
+  struct Case {
+    const char* name;
+    std::function<void(int)> peer;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"speaks another protocol", [](int c) { send(c, "HTTP/1.1 400 Bad Request\r\n\r\n", 28, MSG_NOSIGNAL); },
+       kProtocolError, "not Marionette"},
+      {"greets with other JSON", [](int c) { FakePeer::Send(c, R"({"hello":1})"); }, kProtocolError,
+       "does not speak Marionette"},
+      {"sends no greeting", [](int c) { FakePeer::ReadSome(c); }, kNoBrowserAnswers, "sent no greeting"},
+      {"hangs up at once", [](int) {}, kNoBrowserAnswers, "no browser answers"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    FakePeer peer(each.peer);
+    ExpectFailure([&] { MarionetteClient::Connect("127.0.0.1", peer.Port(), {500ms, 500ms}); }, each.code, each.text);
+  }
+}
+
+TEST(MarionetteClient, AnswersAndErrorsOfCommands) {
+  FakePeer peer([](int c) {
+    FakePeer::Send(c, FakePeer::kHello);
+    FakePeer::ReadSome(c);
+    // An event the client skips, then the answer with its id.
+    FakePeer::Send(c, R"([2,"event",{}])");
+    FakePeer::Send(c, R"([1,1,null,{"value":[1,"two",{"three":3}]}])");
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,2,{"error":"javascript error","message":"ReferenceError: nope is not defined"},null])");
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,3,{"error":"no such window","message":"Browsing context has been discarded"},null])");
+    FakePeer::ReadSome(c);
+    // Closes mid-command: the answer never comes.
+  });
+  auto client = MarionetteClient::Connect("127.0.0.1", peer.Port(), {1000ms, 2000ms});
+  EXPECT_EQ(client->Hello()["marionetteProtocol"].asInt(), 3);
+  Json::Value value = client->ExecuteScript("return [1, 'two', {three: 3}];");
+  ASSERT_TRUE(value.isArray());
+  EXPECT_EQ(value[1].asString(), "two");
+  EXPECT_EQ(value[2]["three"].asInt(), 3);
+  ExpectFailure([&] { client->ExecuteScript("return nope;"); }, kPageScriptFailed,
+                "page script failed: ReferenceError: nope is not defined");
+  ExpectFailure([&] { client->Navigate("about:blank"); }, kPageNotLoaded,
+                "the page about:blank did not load: WebDriver:Navigate failed: no such window: Browsing context has "
+                "been discarded");
+  ExpectFailure([&] { client->CurrentUrl(); }, kConnectionClosed, "the browser closed the connection");
+  // Once closed, every later command fails the same way instead of hanging.
+  ExpectFailure([&] { client->WindowHandles(); }, kConnectionClosed, "the browser closed the connection");
+}
+
+TEST(MarionetteClient, SilentBrowserTimesOut) {
+  FakePeer peer([](int c) {
+    FakePeer::Send(c, FakePeer::kHello);
+    FakePeer::ReadSome(c);
+    FakePeer::ReadSome(c);  // holds the connection open until the client gives up
+  });
+  auto client = MarionetteClient::Connect("127.0.0.1", peer.Port(), {1000ms, 300ms});
+  auto started = std::chrono::steady_clock::now();
+  ExpectFailure([&] { client->WindowHandle(); }, kCommandTimedOut, "sent no answer to WebDriver:GetWindowHandle");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST(MarionetteClient, Base64) {
+  EXPECT_EQ(DecodeBase64(""), "");
+  EXPECT_EQ(DecodeBase64("TWFu"), "Man");
+  EXPECT_EQ(DecodeBase64("TWE="), "Ma");
+  EXPECT_EQ(DecodeBase64("TQ=="), "M");
+  EXPECT_EQ(DecodeBase64("iVBORw0K\nGgo="), std::string("\x89PNG\r\n\x1a\n", 8));
+  ExpectFailure([] { DecodeBase64("TW*u"); }, kProtocolError, "malformed base64");
+  ExpectFailure([] { DecodeBase64("T"); }, kProtocolError, "malformed base64");
+}
+
+TEST(Endpoint, Parsing) {
+  EXPECT_EQ(ParseEndpoint("127.0.0.1:2828"), std::make_pair(std::string("127.0.0.1"), 2828));
+  EXPECT_EQ(ParseEndpoint("[::1]:9"), std::make_pair(std::string("::1"), 9));
+  for (const char* bad : {"2828", ":2828", "host:", "host:0", "host:70000", "host:28x"}) {
+    ExpectFailure([&] { ParseEndpoint(bad); }, kNoBrowserAnswers, "is not HOST:PORT");
+  }
+}
+
+TEST(FirefoxLauncher, BrowserThatCannotStart) {
+  LaunchOptions missing;
+  missing.binary = "/nonexistent/firefox-esr";
+  ExpectFailure([&] { FirefoxBrowser::Launch(missing); }, kBrowserNotStarted,
+                "cannot start the browser: '/nonexistent/firefox-esr' was not found");
+  missing.binary = "no-such-browser-binary";
+  ExpectFailure([&] { FirefoxBrowser::Launch(missing); }, kBrowserNotStarted, "'no-such-browser-binary' was not found");
+
+  // A binary that exits before Marionette answers; its output is quoted.
+  std::string script = testing::TempDir() + "/dying-browser.sh";
+  {
+    std::ofstream file(script);
+    file << "#!/bin/sh\necho 'cannot open display' >&2\nexit 3\n";
+  }
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  LaunchOptions dying;
+  dying.binary = script;
+  ExpectFailure([&] { FirefoxBrowser::Launch(dying); }, kBrowserExited,
+                "the browser exited with status 3 before Marionette answered; its output ended with: cannot open display");
+
+  // A port someone else holds.
+  FakePeer holder([](int) {});
+  LaunchOptions taken;
+  taken.port = holder.Port();
+  ExpectFailure([&] { FirefoxBrowser::Launch(taken); }, kPortInUse,
+                "port 127.0.0.1:" + std::to_string(holder.Port()) + " is already in use");
+}
+
+TEST(FirefoxLauncher, ProfileIsRemovedAfterAFailedStart) {
+  // Profiles go to TMPDIR; a folder of our own shows what is left behind.
+  std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "launcher-tmp";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const char* saved = std::getenv("TMPDIR");
+  std::string previous = saved ? saved : "";
+  setenv("TMPDIR", folder.c_str(), 1);
+  LaunchOptions dying;
+  dying.binary = "/bin/false";
+  ExpectFailure([&] { FirefoxBrowser::Launch(dying); }, kBrowserExited, "exited with status 1");
+  if (saved) setenv("TMPDIR", previous.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+}  // namespace
+}  // namespace tessivane::gecko

@@ -1,0 +1,98 @@
+#include "tools/host_live.h"
+
+#include <fstream>
+
+#include <json/writer.h>
+
+#include "platform/gecko/firefox_launcher.h"
+#include "platform/gecko/live_capture.h"
+#include "platform/gecko/live_script_host.h"
+#include "platform/model/model_browser.h"
+
+namespace tessivane::host {
+
+using namespace platform::model;
+using gecko::LiveBrowserError;
+
+struct HostLive::State {
+  std::unique_ptr<gecko::FirefoxBrowser> browser;
+  gecko::LiveSnapshot snapshot;
+  Scene scene;
+  std::unique_ptr<ModelBrowser> model;
+  std::unique_ptr<gecko::LiveScriptHost> scripts;
+  bool installed = false;
+
+  void Uninstall() {
+    if (installed) UninstallBackend();
+    installed = false;
+  }
+
+  void Collect() {
+    Uninstall();
+    scripts.reset();
+    model.reset();
+    snapshot = gecko::CollectLiveScene(browser->Client());
+    scene = gecko::LoadLiveScene(snapshot.scene);
+    model = std::make_unique<ModelBrowser>(std::move(scene.browser));
+    scripts = std::make_unique<gecko::LiveScriptHost>(browser->Client(), *model);
+    model->SetScriptHost(scripts.get());
+    InstallBackend(*model, scene.windowSystem.get());
+    installed = true;
+  }
+};
+
+HostLive::HostLive(const LiveOptions& options) : state_(std::make_unique<State>()) {
+  gecko::LaunchOptions launch;
+  launch.binary = options.binary;
+  state_->browser = options.marionette ? gecko::FirefoxBrowser::Attach(*options.marionette)
+                                       : gecko::FirefoxBrowser::Launch(launch);
+  gecko::MarionetteClient& client = state_->browser->Client();
+  client.SetContext(gecko::MarionetteClient::Context::kContent);
+  if (options.file || options.url) {
+    // Navigation waits until the page has loaded.
+    client.Navigate(options.file ? gecko::FileUrl(*options.file) : *options.url);
+  }
+  state_->Collect();
+}
+
+HostLive::~HostLive() {
+  state_->Uninstall();
+  state_->scripts.reset();
+  state_->model.reset();
+}
+
+intptr_t HostLive::DefaultWindow() const { return gecko::kLiveWindowHandle; }
+
+void HostLive::Refresh() { state_->Collect(); }
+
+void HostLive::CheckBrowser() const {
+  if (state_->scripts && state_->scripts->Failure()) throw *state_->scripts->Failure();
+}
+
+void HostLive::Record(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary);
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  file << Json::writeString(builder, state_->snapshot.scene) << "\n";
+  if (!file.flush()) throw LiveBrowserError(gecko::kCollectorFailed, "cannot write the scene to " + path);
+}
+
+void HostLive::Screenshot(const std::string& path) {
+  gecko::MarionetteClient& client = state_->browser->Client();
+  // The chrome context pictures the whole window, whose origin is the captured screen origin.
+  client.SetContext(gecko::MarionetteClient::Context::kChrome);
+  std::string png;
+  try {
+    png = client.Screenshot();
+  } catch (...) {
+    client.SetContext(gecko::MarionetteClient::Context::kContent);
+    throw;
+  }
+  client.SetContext(gecko::MarionetteClient::Context::kContent);
+  std::ofstream file(path, std::ios::binary);
+  file.write(png.data(), static_cast<std::streamsize>(png.size()));
+  if (!file.flush()) throw LiveBrowserError(gecko::kScreenshotFailed, "cannot write the picture to " + path);
+}
+
+}  // namespace tessivane::host
