@@ -8,4 +8,4 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh >&2
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
 cmake --build build -j"$(nproc)" >&2
-exec build/bin/tessivane --scene examples/browser.json --indent "$@"
+exec build/bin/tessivane --scene examples/browser.json --query "//input" --indent "$@"

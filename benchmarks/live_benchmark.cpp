@@ -27,34 +27,15 @@ namespace {
 // A page of `elements` elements: the mix of forms, tables and articles, four children per
 // element below the body.
 std::string GeneratedPage(int elements) {
-  static const char* const kKinds[] = {"<div style=\"position:relative\">", "<a href=\"#item\">link",
-                                       "<span>", "<button>Press", "<p>Some text of the page.",
-                                       "<div style=\"overflow:hidden\">", "<label>Label", "<em>"};
-  static const char* const kEnds[] = {"</div>", "</a>", "</span>", "</button>", "</p>", "</div>", "</label>", "</em>"};
+  // Groups of ten elements, three levels deep: what forms, tables and articles hold, and
+  // only markup the HTML parser keeps as written, so the page has exactly `elements`.
+  static const char* const kGroup =
+      "<div style=\"position:relative\"><a href=\"#item\">link</a><button>Press</button>"
+      "<input type=\"text\" name=\"field\" value=\"text\"><label>Label</label>"
+      "<p>Some text of the page.</p><span>note</span>"
+      "<section style=\"overflow:hidden\"><em>more</em><a href=\"#next\">next</a></section></div>";
   std::string page = "<!DOCTYPE html><html><head><title>Generated</title></head><body>";
-  // Each element closes after its four children; an explicit stack of open kinds.
-  std::vector<int> open;
-  std::vector<int> remaining;
-  for (int index = 0; index < elements; ++index) {
-    while (!remaining.empty() && remaining.back() == 0) {
-      page += kEnds[open.back()];
-      open.pop_back();
-      remaining.pop_back();
-    }
-    if (!remaining.empty()) --remaining.back();
-    int kind = index % 8;
-    if (kind == 7) {
-      page += "<input type=\"text\" name=\"field\" value=\"text\">";
-      continue;
-    }
-    page += kKinds[kind];
-    open.push_back(kind);
-    remaining.push_back(4);
-  }
-  while (!open.empty()) {
-    page += kEnds[open.back()];
-    open.pop_back();
-  }
+  for (int group = 0; group < elements / 10; ++group) page += kGroup;
   return page + "</body></html>";
 }
 
@@ -71,10 +52,22 @@ double TimeMs(const std::function<void()>& action) {
 
 // The whole live capture, as the command-line host does it: both collectors, the model,
 // the capture through the exported functions and the written document.
-size_t CaptureOnce(gecko::MarionetteClient& client) {
+struct Stages {
+  double collect = 0, load = 0, capture = 0, write = 0;
+};
+
+size_t CaptureOnce(gecko::MarionetteClient& client, Stages& stages) {
+  Clock::time_point start = Clock::now();
+  auto lap = [&](double& stage) {
+    Clock::time_point now = Clock::now();
+    stage = std::chrono::duration<double, std::milli>(now - start).count();
+    start = now;
+  };
   gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client);
+  lap(stages.collect);
   platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
   platform::model::ModelBrowser model(std::move(scene.browser));
+  lap(stages.load);
   gecko::LiveScriptHost host(client, model);
   model.SetScriptHost(&host);
   platform::model::ScopedBackend backend(model, scene.windowSystem.get());
@@ -86,12 +79,14 @@ size_t CaptureOnce(gecko::MarionetteClient& client) {
   if (CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(gecko::kLiveWindowHandle), &params, &info) != 0) {
     std::fprintf(stderr, "capture failed\n");
   }
+  lap(stages.capture);
   ZorXMLStream* stream = nullptr;
   CreateStream(0, &stream);
   WriteControlInfo(stream, info, 1, nullptr);
   int size = 0;
   CalculateStreamSize(stream, &size);
   DeleteStream(stream);
+  lap(stages.write);
   DeleteControlInfo(info);
   ModuleUnloadOccuring();
   DeleteCaptureConfiguration(configuration);
@@ -117,10 +112,11 @@ int main(int argc, char** argv) {
     prefix.append("c");
     std::vector<double> bare, whole;
     size_t documentBytes = 0;
+    Stages stages;
     for (int run = 0; run < runs; ++run) {
       client.SetContext(gecko::MarionetteClient::Context::kContent);
       bare.push_back(TimeMs([&] { client.ExecuteScript(gecko::ContentCollectorScript(), prefix); }));
-      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client); }));
+      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stages); }));
     }
     // One WebDriver call per element reading its box and computed style; at most 1,000
     // elements are read and the time scaled to the whole page.
@@ -141,6 +137,8 @@ int main(int argc, char** argv) {
     double collector = Median(bare), capture = Median(whole);
     std::printf("%-9d %14.1f %14.1f %10.2f %18.1f %12.0f\n", count, collector, capture, capture / collector,
                 perCall * count, documentBytes / 1024.0);
+    std::printf("          last run: collectors %.1f ms, model %.1f ms, capture %.1f ms, write %.1f ms\n",
+                stages.collect, stages.load, stages.capture, stages.write);
   }
   return 0;
 }

@@ -2,8 +2,9 @@
 // (docs/scene-format.md) in one round trip. Run by Marionette in the content context as a
 // function body: arguments[0] is the prefix of the node keys it makes.
 //
-// Answer: {"document": scene document, "focus": {"element": key} or {"document": key},
-//          "errors": [texts of documents that could not be read]}.
+// Answer, as JSON text (one string crosses Marionette much faster than a large object):
+// {"document": scene document, "focus": {"element": key} or {"document": key},
+//  "errors": [texts of documents that could not be read]}.
 //
 // Every document is written as a flat node list, so that its depth costs nothing in the
 // JSON; boxes are getBoundingClientRect in CSS pixels relative to the document's viewport,
@@ -177,4 +178,4 @@ if (active && keys.has(active) && active !== focusDocument.body && active !== fo
 } else {
   answer.focus = {document: keys.get(focusDocument) || keys.get(document)};
 }
-return answer;
+return JSON.stringify(answer);

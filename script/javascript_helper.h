@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/dom.h"
 #include "platform/ref.h"
@@ -21,6 +22,10 @@ class FFJavaScriptHelper {
   int RunScript(const std::u16string& script, std::u16string& resultType,
                 std::u16string& resultValue);
 
+  // Runs the applet script followed by `expression` and "();". The expression's value is
+  // JSON text whose member "value" lands, as text, in `value`. 1 on success, 0 otherwise.
+  int EvaluateAppletExpression(const std::u16string& expression, std::u16string& value);
+
   const std::u16string& GetLastError() const { return lastError_; }
 
  private:
@@ -33,5 +38,10 @@ std::u16string GetLastJavaScriptError();
 
 // The literal body of a double-quoted JavaScript string holding `text`.
 std::u16string EscapeForJavaScriptString(const std::u16string& text);
+
+// `text` as a complete JavaScript string literal between `quote` characters (' or "):
+// backslashes, both quotes, line and paragraph separators and every control character are
+// escaped, so no text can end the literal early or break the line.
+std::u16string QuoteForJavaScript(std::u16string_view text, char16_t quote);
 
 }  // namespace tessivane

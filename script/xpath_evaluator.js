@@ -5,17 +5,33 @@ var CalvorethXPathEvaluator = (function () {
     if (t === null || t === undefined) return null;
     return String(t).replace(/[&<>'"\u00a9\u00ae]/g, function (c) { return "&#" + c.charCodeAt(0) + ";"; });
   }
-  // Lower-case local names with 1-based positions among same-named siblings, outermost first.
-  function path(n) {
-    if (!n || n.nodeType !== 1) return null;
-    var steps = [];
-    for (var e = n; e && e.nodeType === 1; e = e.parentNode) {
-      var i = 1;
-      for (var s = e.previousSibling; s; s = s.previousSibling)
-        if (s.nodeType === 1 && s.localName === e.localName) i++;
-      steps.unshift(e.localName.toLowerCase() + "[" + i + "]");
+  // ASCII letters folded to lower case (other letters kept), as the module's page walk
+  // writes names: the same rule for HTML and XHTML documents on both sides.
+  function fold(name) {
+    return name.replace(/[A-Z]+/g, function (s) { return s.toLowerCase(); });
+  }
+  // The step of an element: its folded local name and its 1-based position among the
+  // element siblings of the same folded name. A parent's children are numbered together.
+  function step(cache, e) {
+    var s = cache.get(e);
+    if (s !== undefined) return s;
+    var counts = new Map();
+    for (var c = e.parentNode ? e.parentNode.firstChild : e; c; c = c.nextSibling) {
+      if (c.nodeType !== 1) continue;
+      var name = fold(c.localName), k = (counts.get(name) || 0) + 1;
+      counts.set(name, k);
+      cache.set(c, name + "[" + k + "]");
+      if (!e.parentNode) break;
     }
-    return steps.join("/");
+    return cache.get(e);
+  }
+  // The full path of an element, outermost step first; null for other nodes.
+  function path(n, cache) {
+    if (!n || n.nodeType !== 1) return null;
+    cache = cache || new Map();
+    var steps = [];
+    for (var e = n; e && e.nodeType === 1; e = e.parentNode) steps.push(step(cache, e));
+    return steps.reverse().join("/");
   }
   function scalar(type, value) {
     return "<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>" + type + "</TYPE><VALUE>" +
@@ -24,7 +40,7 @@ var CalvorethXPathEvaluator = (function () {
   function element(p) {
     return "<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE><RESULTVALUE>" + p + "</RESULTVALUE></RESULT>";
   }
-  function evaluate(query) {
+  function evaluate(query, cache) {
     var r;
     try {
       r = document.evaluate(query, document, document.createNSResolver(document.documentElement),
@@ -39,18 +55,18 @@ var CalvorethXPathEvaluator = (function () {
     }
     var items = [], n;
     while ((n = r.iterateNext())) {
-      if (n.nodeType === 1 && (n.namespaceURI === HTML || n.namespaceURI === SVG)) items.push(element(path(n)));
+      if (n.nodeType === 1 && (n.namespaceURI === HTML || n.namespaceURI === SVG)) items.push(element(path(n, cache)));
       else items.push(scalar("STRING", n.textContent || "null"));
     }
     return items.length ? "<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>" + items.join("") +
         "</RESULTVALUE></RESULT>" : "";
   }
   return {
-    ElementPath: path,
+    ElementPath: function (n) { return path(n); },
     ProcessQueries: function (queries) {
-      var out = [];
+      var out = [], cache = new Map();
       for (var i = 0; i < queries.length; i++) {
-        var result = evaluate(queries[i]);
+        var result = evaluate(queries[i], cache);
         if (result) out.push("<QUERYRESULT><QUERY>" + esc(queries[i]) + "</QUERY>" + result + "</QUERYRESULT>");
       }
       return out.join("");

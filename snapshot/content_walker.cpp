@@ -14,6 +14,7 @@
 #include "elements/html/stacking_context.h"
 #include "elements/html/visibility_info.h"
 #include "snapshot/element_paths.h"
+#include "snapshot/queries.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
@@ -212,11 +213,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   if (result != 0) return result;
 
   if (onHitPath) pointElement_ = made;
-  for (QueryResultInfo* record : results) {
-    record->kind = 1;
-    record->resultType = QueryResultInfo::ResultType::Element;
-    record->value = page ? page->BuildMarkup() : made->GetId();
-  }
+  FillElementResults(generator_, results, *made);
   level.parent = made;
   if (page) {
     if (FFStackingContext* opened = parent.context->AddElement(page)) level.context = opened;

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "elements/html/browser_control.h"
+#include "elements/html/html_element.h"
+#include "module/thread_error.h"
 #include "output/text_format.h"
 #include "script/javascript_helper.h"
 #include "script/page_scripts.h"
@@ -12,6 +14,11 @@ namespace tessivane {
 
 namespace {
 
+// Arrays inside arrays deeper than this are left out; the evaluator never nests them, so
+// only a page that answers for it can, and the records, their writer and their release
+// then stay shallow.
+constexpr int kResultNestingLimit = 32;
+
 std::u16string NodeText(const pugi::xml_node& node) { return FromUtf8(node.text().get()); }
 
 std::unique_ptr<QueryResultInfo> NewRecord(const std::u16string& query) {
@@ -20,11 +27,19 @@ std::unique_ptr<QueryResultInfo> NewRecord(const std::u16string& query) {
   return record;
 }
 
-}  // namespace
+// Scalar value types kept as records.
+struct ScalarType {
+  std::string_view name;
+  QueryResultInfo::ValueType type;
+};
+constexpr ScalarType kScalarTypes[] = {
+    {"INT", QueryResultInfo::ValueType::Int},
+    {"STRING", QueryResultInfo::ValueType::String},
+    {"BOOL", QueryResultInfo::ValueType::Bool},
+};
 
-std::unique_ptr<QueryResultInfo> ParseQueryResult(FFSnapshotGenerator& generator,
-                                                  const std::u16string& query,
-                                                  const pugi::xml_node& resultNode) {
+std::unique_ptr<QueryResultInfo> ParseResult(FFSnapshotGenerator& generator, const std::u16string& query,
+                                             const pugi::xml_node& resultNode, int depth, bool& tooDeep) {
   const pugi::xml_node typeNode = resultNode.child("RESULTTYPE");
   const pugi::xml_node valueNode = resultNode.child("RESULTVALUE");
   if (!typeNode || !valueNode) return nullptr;
@@ -32,20 +47,16 @@ std::unique_ptr<QueryResultInfo> ParseQueryResult(FFSnapshotGenerator& generator
 
   if (type == "SCALAR") {
     const std::string_view valueType = valueNode.child("TYPE").text().get();
-    QueryResultInfo::ValueType kept;
-    if (valueType == "INT") {
-      kept = QueryResultInfo::ValueType::Int;
-    } else if (valueType == "STRING") {
-      kept = QueryResultInfo::ValueType::String;
-    } else {
-      return nullptr;
+    for (const ScalarType& scalar : kScalarTypes) {
+      if (scalar.name != valueType) continue;
+      auto record = NewRecord(query);
+      record->kind = 1;
+      record->resultType = QueryResultInfo::ResultType::Scalar;
+      record->valueType = scalar.type;
+      record->value = NodeText(valueNode.child("VALUE"));
+      return record;
     }
-    auto record = NewRecord(query);
-    record->kind = 1;
-    record->resultType = QueryResultInfo::ResultType::Scalar;
-    record->valueType = kept;
-    record->value = NodeText(valueNode.child("VALUE"));
-    return record;
+    return nullptr;
   }
   if (type == "ELEMENT") {
     // Filled in when the page walk meets the element with this path.
@@ -54,17 +65,70 @@ std::unique_ptr<QueryResultInfo> ParseQueryResult(FFSnapshotGenerator& generator
     return record;
   }
   if (type == "ARRAY") {
+    if (depth >= kResultNestingLimit) {
+      tooDeep = true;
+      return nullptr;
+    }
     auto record = NewRecord(query);
     for (pugi::xml_node item = valueNode.child("RESULT"); item; item = item.next_sibling("RESULT")) {
-      auto parsed = ParseQueryResult(generator, query, item);
+      auto parsed = ParseResult(generator, query, item, depth + 1, tooDeep);
       if (!parsed) continue;
       record->kind = 1;
       record->resultType = QueryResultInfo::ResultType::Array;
       record->items.push_back(std::move(parsed));
     }
+    // An array without items leaves no trace, inside another array too.
+    if (record->items.empty()) return nullptr;
     return record;
   }
   return nullptr;
+}
+
+void ReportTooDeep(const std::u16string& query) {
+  LastError().SetLastCaptureErrorText(
+      (u"Query results: the answer to the query \"" + query +
+       u"\" nests arrays deeper than 32 levels; the deeper results were left out.")
+          .c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<QueryResultInfo> ParseQueryResult(FFSnapshotGenerator& generator,
+                                                  const std::u16string& query,
+                                                  const pugi::xml_node& resultNode) {
+  bool tooDeep = false;
+  auto record = ParseResult(generator, query, resultNode, 0, tooDeep);
+  if (tooDeep) ReportTooDeep(query);
+  return record;
+}
+
+void FillElementResults(FFSnapshotGenerator& generator, const std::vector<QueryResultInfo*>& records,
+                        FFElement& element) {
+  if (records.empty()) return;
+  auto* page = dynamic_cast<FFHTMLElement*>(&element);
+  QueryResultBudget& budget = generator.QueryResultsAdded();
+  std::u16string value;
+  bool built = false;
+  for (QueryResultInfo* record : records) {
+    if (budget.used >= kQueryResultMarkupLimit) {
+      if (budget.leftOut++ == 0) budget.firstLeftOut = record->query;
+      LastError().SetLastCaptureErrorText(
+          (u"Query results: " + FormatUnsigned(static_cast<uint32_t>(budget.leftOut)) +
+           u" element result(s) were left out, the first for the query \"" + budget.firstLeftOut +
+           u"\": element results may add at most " + FormatUnsigned(static_cast<uint32_t>(kQueryResultMarkupLimit)) +
+           u" characters of markup to a capture.")
+              .c_str());
+      continue;
+    }
+    if (!built) {
+      value = page ? page->BuildMarkup() : element.GetId();
+      built = true;
+    }
+    budget.used += value.size();
+    record->kind = 1;
+    record->resultType = QueryResultInfo::ResultType::Element;
+    record->value = value;
+  }
 }
 
 int ProcessQueries(FFSnapshotGenerator& generator, platform::Document& document,

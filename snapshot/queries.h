@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -10,6 +11,19 @@
 namespace tessivane {
 
 class FFSnapshotGenerator;
+class FFElement;
+
+// "ELEMENT" query results carry their element's markup; together they may add at most
+// this many characters to one capture. Results past it are left out (not written) and
+// the last error text says how many and for which query.
+inline constexpr size_t kQueryResultMarkupLimit = size_t{16} * 1024 * 1024;
+
+// What element results have added to a capture so far.
+struct QueryResultBudget {
+  size_t used = 0;
+  size_t leftOut = 0;
+  std::u16string firstLeftOut;  // the query of the first result left out
+};
 class FFHTMLBrowserControl;
 namespace platform {
 class Document;
@@ -26,5 +40,10 @@ int ProcessQueries(FFSnapshotGenerator& generator, platform::Document& document,
 std::unique_ptr<QueryResultInfo> ParseQueryResult(FFSnapshotGenerator& generator,
                                                   const std::u16string& query,
                                                   const pugi::xml_node& resultNode);
+
+// Gives the records waiting for `element` its markup (its id for non-page elements), within
+// the capture's budget.
+void FillElementResults(FFSnapshotGenerator& generator, const std::vector<QueryResultInfo*>& records,
+                        FFElement& element);
 
 }  // namespace tessivane

@@ -14,6 +14,7 @@
 #include "siblings/capture_configuration_wrapper.h"
 #include "siblings/xml_util_wrapper.h"
 #include "snapshot/node_map.h"
+#include "snapshot/queries.h"
 
 namespace tessivane {
 
@@ -75,6 +76,8 @@ class FFSnapshotGenerator {
   std::unordered_map<std::u16string, std::vector<QueryResultInfo*>>& PendingElementResults() {
     return pendingElementResults_;
   }
+  // What "ELEMENT" query results have added to this capture (snapshot/queries.h).
+  QueryResultBudget& QueryResultsAdded() { return queryResultsAdded_; }
   // Root stacking contexts of the captured documents, regrouped in post-processing.
   void AddStackingContext(std::unique_ptr<FFStackingContext> context);
   // What a successful capture left out (each sentence once, in the order noted); the
@@ -103,6 +106,7 @@ class FFSnapshotGenerator {
   bool hasPointOfInterest_ = false;
   std::unordered_set<uintptr_t> pendingPoints_;
   std::unordered_map<std::u16string, std::vector<QueryResultInfo*>> pendingElementResults_;
+  QueryResultBudget queryResultsAdded_;
   std::vector<std::unique_ptr<FFStackingContext>> stackingContexts_;
   std::u16string leftOut_;
   int32_t* scriptAccessFlag_;

@@ -34,6 +34,8 @@ const char* HostUsage() {
          "  --submenu CONTROLID    link this open submenu to the window's menu bar first\n"
          "  --max-restarts N       captures repeated while the module asks (default 10)\n"
          "  --indent               indent the document for people\n"
+         "  --no-scripts           run no page scripts on scenes (no Node.js needed;\n"
+         "                         queries and Invoke JavaScript then give nothing)\n"
          "  --firefox              capture a real Firefox (headless, started for the run)\n"
          "  --url URL              with --firefox: load this page first\n"
          "  --file PAGE.html       with --firefox: load this local page first\n"
@@ -129,6 +131,8 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
       }
     } else if (arg == "--indent") {
       options.indent = true;
+    } else if (arg == "--no-scripts") {
+      options.scripts = false;
     } else if (arg == "--inspect" && need(i, 1)) {
       options.inspect = argv[++i];
     } else if (arg == "--version") {

@@ -26,6 +26,7 @@ struct HostOptions {
   std::optional<std::string> submenu;     // link this open submenu to the window's menu bar
   bool html = false;                      // write the element's markup instead
   bool indent = false;
+  bool scripts = true;                    // run page scripts (queries, Invoke JavaScript)
   std::optional<std::string> inspect;     // write an inspector page here instead of printing
   bool version = false;                   // print the version and stop
   int maxRestarts = 10;

@@ -1,5 +1,8 @@
 #include "tools/host_scene.h"
 
+#include <iostream>
+
+#include "platform/jsdom/node_script_host.h"
 #include "platform/model/model_browser.h"
 #include "platform/model/scene_loader.h"
 
@@ -10,9 +13,10 @@ using namespace platform::model;
 struct HostScene::State {
   Scene scene;
   std::unique_ptr<ModelBrowser> browser;
+  std::unique_ptr<platform::jsdom::NodeScriptHost> scripts;
 };
 
-HostScene::HostScene(const std::string& path) : state_(std::make_unique<State>()) {
+HostScene::HostScene(const std::string& path, bool scripts) : state_(std::make_unique<State>()) {
   state_->scene = LoadSceneFile(path);
   for (const ChromeWindowData& window : state_->scene.browser.windows) {
     if (window.visible && state_->scene.windowSystem &&
@@ -22,9 +26,18 @@ HostScene::HostScene(const std::string& path) : state_(std::make_unique<State>()
     }
   }
   state_->browser = std::make_unique<ModelBrowser>(std::move(state_->scene.browser));
+  if (scripts) {
+    platform::jsdom::NodeScriptHostOptions options;
+    options.report = [](const std::string& problem) { std::cerr << "tessivane: " << problem << "\n"; };
+    state_->scripts = std::make_unique<platform::jsdom::NodeScriptHost>(std::move(options));
+    state_->browser->SetScriptHost(state_->scripts.get());
+  }
   InstallBackend(*state_->browser, state_->scene.windowSystem.get());
 }
 
-HostScene::~HostScene() { UninstallBackend(); }
+HostScene::~HostScene() {
+  UninstallBackend();
+  if (state_->browser) state_->browser->SetScriptHost(nullptr);
+}
 
 }  // namespace tessivane::host

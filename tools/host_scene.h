@@ -10,7 +10,9 @@ namespace tessivane::host {
 class HostScene {
  public:
   // Throws std::exception with a message naming the file and the problem.
-  explicit HostScene(const std::string& path);
+  // With `scripts`, page scripts run in Node.js with jsdom (started at the first script;
+  // when it cannot run, that is said once on standard error and no script runs).
+  explicit HostScene(const std::string& path, bool scripts = true);
   ~HostScene();
 
   // The native window of the first visible browser window, or 0 when there is none.

@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<HostScene> scene;
   if (options.scene) {
     try {
-      scene = std::make_unique<HostScene>(*options.scene);
+      scene = std::make_unique<HostScene>(*options.scene, options.scripts);
     } catch (const std::exception& failure) {
       std::cerr << "tessivane: " << failure.what() << "\n";
       return 1;

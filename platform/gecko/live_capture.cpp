@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+
+#include <json/reader.h>
 
 #include "platform/gecko/collector_scripts.h"
 
@@ -27,6 +30,22 @@ Json::Value* FindKeyedNode(Json::Value& root, const std::string& key) {
   return nullptr;
 }
 
+// The content collector answers JSON text.
+Json::Value ParseAnswer(const Json::Value& answer) {
+  if (!answer.isString()) return answer;
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["stackLimit"] = platform::model::kSceneMaxJsonDepth;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  const std::string& text = answer.asString();
+  Json::Value value;
+  std::string errors;
+  if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
+    throw LiveBrowserError(kCollectorFailed, "the content collector's answer is not JSON: " + errors);
+  }
+  return value;
+}
+
 }  // namespace
 
 LiveSnapshot CollectLiveScene(MarionetteClient& client) {
@@ -38,7 +57,7 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client) {
   client.SetContext(MarionetteClient::Context::kContent);
   Json::Value contentArguments(Json::arrayValue);
   contentArguments.append("c");
-  Json::Value content = client.ExecuteScript(ContentCollectorScript(), contentArguments);
+  Json::Value content = ParseAnswer(client.ExecuteScript(ContentCollectorScript(), contentArguments));
   if (!chrome.isObject() || !chrome["scene"].isObject() || !content.isObject() || !content["document"].isObject()) {
     throw LiveBrowserError(kCollectorFailed, "the collectors' answer is not a scene");
   }

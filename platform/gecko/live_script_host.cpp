@@ -142,6 +142,33 @@ void LiveScriptHost::OnTextSelection(ModelNode& control, int32_t start, int32_t 
   }
 }
 
+void LiveScriptHost::OnRangeSelected(ModelDocument& document, ModelNode& start, uint32_t startOffset, ModelNode& end,
+                                     uint32_t endOffset) {
+  std::optional<Json::Value> endPath = NodePath(document, end);
+  if (!endPath) return;
+  Json::Value extra(Json::arrayValue);
+  extra.append(startOffset);
+  extra.append(std::move(*endPath));
+  extra.append(endOffset);
+  try {
+    RunInPage(R"JS(
+const end = walk(doc, arguments[2][1]);
+if (!end) throw new Error("the element is no longer in the page");
+const range = doc.createRange();
+range.setStart(target, arguments[2][0]);
+range.setEnd(end, arguments[2][2]);
+const selection = doc.defaultView.getSelection();
+selection.removeAllRanges();
+selection.addRange(range);
+return true;
+)JS",
+              document, &start, std::move(extra));
+    ++pageChanges_;
+  } catch (const LiveBrowserError& error) {
+    Record(error);
+  }
+}
+
 void LiveScriptHost::OnNavigate(ModelDocShell& shell, const std::u16string& location) {
   std::string url = platform::Utf16ToUtf8(location);
   NodeRef host = browser_->HostOf(shell.Index());

@@ -24,6 +24,8 @@ class LiveScriptHost : public platform::model::ScriptHost {
   void OnScrollIntoView(platform::model::ModelNode& element, bool alignToTop) override;
   void OnTextSelection(platform::model::ModelNode& control, int32_t start, int32_t end) override;
   void OnNavigate(platform::model::ModelDocShell& shell, const std::u16string& location) override;
+  void OnRangeSelected(platform::model::ModelDocument& document, platform::model::ModelNode& start,
+                       uint32_t startOffset, platform::model::ModelNode& end, uint32_t endOffset) override;
 
   // The first failure of the browser during the capture (the capture itself goes on with
   // what it has; the host reports this afterwards).

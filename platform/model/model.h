@@ -11,6 +11,7 @@
 // value, so no algorithm over the data needs to recurse, however deep the tree.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,14 @@ struct TreeData {
 };
 
 // One node of a document.
+// What a plug-in shows page scripts, as checked compact JSON for the script host
+// (docs/scene-format.md): a Java applet's component graph and a Flash movie's answers to
+// its script entry points. Empty: none.
+struct PluginData {
+  std::string javaApplet;
+  std::string flashMovie;
+};
+
 struct NodeData {
   NodeKind kind = NodeKind::kElement;
 
@@ -161,6 +170,9 @@ struct NodeData {
   // shows the hosted document.
   DocShellIndex docShell = kNone;
   AccessibleData accessible;
+  // APPLET, EMBED and OBJECT elements: what the plug-in shows page scripts (null: no
+  // plug-in facts; one pointer, so other nodes pay nothing for it).
+  std::shared_ptr<const PluginData> plugin;
 };
 
 // The viewport (window) of a document, CSS pixels.

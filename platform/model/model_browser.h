@@ -38,6 +38,9 @@ class ScriptHost {
   virtual void OnScrollIntoView(ModelNode& /*element*/, bool /*alignToTop*/) {}
   virtual void OnTextSelection(ModelNode& /*control*/, int32_t /*start*/, int32_t /*end*/) {}
   virtual void OnNavigate(ModelDocShell& /*shell*/, const std::u16string& /*location*/) {}
+  // A range that became the document's whole selection.
+  virtual void OnRangeSelected(ModelDocument& /*document*/, ModelNode& /*start*/, uint32_t /*startOffset*/,
+                               ModelNode& /*end*/, uint32_t /*endOffset*/) {}
 };
 
 // An event that a client dispatched, as the model recorded it.

@@ -175,6 +175,10 @@ bool ModelSelection::AddRange(Range& rangeInterface) {
   auto* range = dynamic_cast<ModelRange*>(&rangeInterface);
   if (!range) return false;
   ranges_.push_back(range);
+  if (ScriptHost* host = document_->Browser().GetScriptHost(); host && ranges_.size() == 1) {
+    host->OnRangeSelected(*document_, document_->Node(range->Start().node), range->Start().offset,
+                          document_->Node(range->End().node), range->End().offset);
+  }
   return true;
 }
 

@@ -34,13 +34,13 @@ enum ElementField {
   kTag, kNs, kKey, kId, kClass, kAttrs, kBox, kRects, kBorder, kScrollbarsOfBox, kScrollOfBox,
   kScrollSizeOfBox, kStyle, kValue, kChecked, kSelected, kTextSelection, kPopupState, kTree,
   kAccessible, kContentDocument, kChildren, kAnonymous, kParent, kAnonymousParent,
-  kElementFieldCount
+  kJava, kFlash, kElementFieldCount
 };
 constexpr std::array<std::string_view, kElementFieldCount> kElementFields = {
     "tag", "ns", "key", "id", "class", "attrs", "box", "rects", "border", "scrollbars",
     "scroll", "scrollSize", "style", "value", "checked", "selected", "selection", "popupState",
     "tree", "accessible", "contentDocument", "children", "anonymous", "parent",
-    "anonymousParent"};
+    "anonymousParent", "java", "flash"};
 
 enum TextField { kTextData, kTextKey, kTextParent, kTextFieldCount };
 constexpr std::array<std::string_view, kTextFieldCount> kTextFields = {"text", "key", "parent"};
@@ -633,6 +633,18 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
   if (fields.Has(kTree)) {
     JsonPath path = fields.PathOf(kTree);
     node.tree = ReadTree(*fields[kTree], path);
+  }
+  if (fields.Has(kJava) || fields.Has(kFlash)) {
+    auto plugin = std::make_shared<PluginData>();
+    if (fields.Has(kJava)) {
+      JsonPath path = fields.PathOf(kJava);
+      plugin->javaApplet = ReadJavaApplet(*fields[kJava], path);
+    }
+    if (fields.Has(kFlash)) {
+      JsonPath path = fields.PathOf(kFlash);
+      plugin->flashMovie = ReadFlashMovie(*fields[kFlash], path);
+    }
+    node.plugin = std::move(plugin);
   }
   if (fields.Has(kAccessible)) {
     JsonPath path = fields.PathOf(kAccessible);

@@ -129,6 +129,10 @@ class SceneLoaderImpl : public SceneReader {
   void ReadNode(const NodeItem& item);
   void ReadElement(const NodeItem& item, NodeIndex index, NodeData& node);
   TreeData ReadTree(const Json::Value& value, const JsonPath& at);
+  // Plug-in content (scene_plugins.cpp): checked and kept as compact JSON.
+  std::string ReadJavaApplet(const Json::Value& value, const JsonPath& at);
+  std::string ReadFlashMovie(const Json::Value& value, const JsonPath& at);
+  void CheckJavaComponent(const Json::Value& value, const JsonPath& at);
   // Queues `list`'s nodes as children (or anonymous content) of `parent`.
   void QueueChildren(const Json::Value& list, const JsonPath& at, DocumentIndex document,
                      NodeIndex parent, bool anonymous, Namespace inherited, bool inAnonymous);

@@ -18,7 +18,7 @@ printf '#!/bin/sh\necho "-- chatter from cmake $*"\n' > "$work/path/cmake"
 chmod +x "$work/tree/scripts/install-deps.sh" "$work/path/cmake"
 
 PATH="$work/path:$PATH" bash "$work/tree/run.sh" > "$work/out" 2> "$work/err"
-"$host" --scene "$source_dir/examples/browser.json" --indent > "$work/expected"
+"$host" --scene "$source_dir/examples/browser.json" --query "//input" --indent > "$work/expected"
 
 if ! cmp -s "$work/out" "$work/expected"; then
   echo "run.sh's standard output is not the capture alone:" >&2

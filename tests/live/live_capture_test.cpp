@@ -232,6 +232,31 @@ TEST(LiveCapture, ScrollIntoViewMovesTheRealPage) {
   EXPECT_TRUE(seen.count("far-link"));
 }
 
+// "SelectRange" on a text area and on a frame selects the text in the real page.
+TEST(LiveCapture, SelectRangeSelectsInTheRealPage) {
+  LiveSession session;
+  session.Load("page.html");
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+  for (const char* target : {"notes", "frame"}) {
+    std::u16string id = platform::Utf8ToUtf16(ControlId(objects, target));
+    ASSERT_FALSE(id.empty()) << target;
+    ASSERT_EQ(AddControlCommand(session.Configuration(), id.c_str(), u"BeginPosition", u"", u"2"), 0);
+    ASSERT_EQ(AddControlCommand(session.Configuration(), id.c_str(), u"EndPosition", u"", u"6"), 0);
+    ASSERT_EQ(AddControlCommand(session.Configuration(), id.c_str(), u"SelectRange", u"", u""), 0);
+  }
+  EXPECT_EQ(session.CaptureOnce(), -521);
+  session.Collect();
+  EXPECT_EQ(session.CaptureOnce(), -521);
+  Json::Value page = session.Page(
+      "const notes = document.getElementById('notes');"
+      "return [notes.selectionStart, notes.selectionEnd,"
+      "        document.getElementById('frame').contentWindow.getSelection().toString()];");
+  EXPECT_EQ(page[0].asInt(), 2);
+  EXPECT_EQ(page[1].asInt(), 6);
+  EXPECT_EQ(page[2].asString(), "side");  // "Inside the frame", characters 2 to 6
+  EXPECT_FALSE(session.Host().Failure().has_value());
+}
+
 // A recorded scene captured offline gives the document of the live capture.
 TEST(LiveCapture, RecordedSceneCapturesLikeTheLiveBrowser) {
   LiveSession session;

@@ -15,14 +15,7 @@ using namespace platform::model;
 
 constexpr int kElements = 100000;
 
-// Timings mean something only in an optimised build without sanitizers.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-constexpr bool kTimed = true;
-#else
-constexpr bool kTimed = false;
-#endif
-
-// Processor time of the process: other jobs on a busy machine do not count against the load.
+// Processor time of the process, printed for orientation; speed goals live in the benchmarks.
 double ProcessorSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -34,7 +27,7 @@ std::string Prefix() {
     "children": [{"tag": "browser", "box": [0, 0, 800, 600], "contentDocument": {"key": "page", )";
 }
 
-TEST(LargeScenes, AHundredThousandElementsLoadInWellUnderASecond) {
+TEST(LargeScenes, AHundredThousandElementsLoad) {
   std::string text = Prefix() + R"("root": {"tag": "html", "children": [{"tag": "body", "children": [)";
   for (int i = 0; i < kElements; ++i) {
     if (i > 0) text += ',';
@@ -53,9 +46,6 @@ TEST(LargeScenes, AHundredThousandElementsLoadInWellUnderASecond) {
   EXPECT_EQ(page.nodes.size(), 3u + 2u * kElements);
   const NodeData& last = page.nodes.back();
   EXPECT_EQ(last.text, u"row " + std::u16string(u"99999"));
-  if (kTimed) {
-    EXPECT_LT(seconds, 1.0);
-  }
 }
 
 TEST(LargeScenes, AHundredThousandLevelsDeepLoadFromTheFlatList) {
@@ -80,9 +70,6 @@ TEST(LargeScenes, AHundredThousandLevelsDeepLoadFromTheFlatList) {
     }
   }
   EXPECT_EQ(depth, kElements);
-  if (kTimed) {
-    EXPECT_LT(seconds, 1.0);
-  }
 }
 
 // Nested elements whose deepest one adds `tail`; the JSON depth is 2 * levels + 2 + the

@@ -20,15 +20,17 @@ namespace {
 using platform::model::ModelDocument;
 using platform::model::ModelNode;
 
-// The caller's script inside the wrapper text: the string literal handed to the wrapper.
+// The caller's script inside the wrapper text: the string literal between its head and tail.
 std::u16string ScriptInWrapper(const std::u16string& text) {
-  const std::u16string open = u"})(\"";
-  const std::u16string close = u"\");}finally{";
-  const size_t begin = text.find(open);
-  const size_t end = text.rfind(close);
-  if (begin == std::u16string::npos || end == std::u16string::npos || end < begin) return u"";
+  const std::u16string open = ScriptWrapperHead();
+  const std::u16string close = ScriptWrapperTail();
+  if (text.size() < open.size() + close.size() || text.compare(0, open.size(), open) != 0 ||
+      text.compare(text.size() - close.size(), close.size(), close) != 0) {
+    return u"";
+  }
+  const size_t end = text.size() - close.size();
   std::u16string script;
-  for (size_t at = begin + open.size(); at < end; ++at) {
+  for (size_t at = open.size(); at < end; ++at) {
     char16_t c = text[at];
     if (c == u'\\' && at + 1 < end) {
       c = text[++at];
@@ -137,8 +139,11 @@ TEST(Queries, EvaluatorAnswersBecomeQueryResultsOfTheHost) {
   EXPECT_EQ(blocks.substr(0, blocks.find("<POINTRESULTS>")),
             "<QUERYRESULTS>" + QueryResult("count(//a)", Scalar("INT", "1")) +
                 QueryResult("title &amp; link", Scalar("STRING", "Order &amp; more")) +
-                QueryResult("mixed", Array(Scalar("STRING", "https://example.com/next.html") + elementValue)) +
-                QueryResult("link", elementValue) + "</QUERYRESULTS>")
+                QueryResult("mixed", Array(Scalar("STRING", "https://example.com/next.html") +
+                                           Scalar("BOOL", "true") + elementValue)) +
+                QueryResult("only booleans", Array(Scalar("BOOL", "true"))) +
+                QueryResult("boolean", Scalar("BOOL", "false")) + QueryResult("link", elementValue) +
+                "</QUERYRESULTS>")
       << blocks;
   // The transfer element is gone before the page is walked.
   EXPECT_EQ(blocks.find("<NAME>SCRIPT</NAME>"), std::string::npos) << blocks;

@@ -1,0 +1,346 @@
+"use strict";
+// One model document mirrored in a jsdom window. Before each script the mirror is
+// reconciled with the model's state (nodes are kept, so what earlier scripts hung on them
+// stays); after it, the differences from that state are answered as changes for the model.
+//
+// State entries (one per node the model reaches from its document node):
+//   i index, k kind (0 document, 1 element, 2 text, 3 comment), n qualified name,
+//   s namespace (0 XHTML, 1 XUL, 2 SVG, 3 XBL, 4 other), a attributes [name, value, ...],
+//   t text, c child indices, v form value, x checked, l selected, ss/se selection,
+//   st/sl scroll offsets.
+
+const vm = require("vm");
+const { JSDOM, VirtualConsole } = require("jsdom");
+const { installScrolling } = require("./window_extras");
+const { applyElementExtras } = require("./element_extras");
+
+const NAMESPACES = [
+  "http://www.w3.org/1999/xhtml",
+  "http://www.mozilla.org/keymaster/gatekeeper/there.is.only.xul",
+  "http://www.w3.org/2000/svg",
+  "http://www.mozilla.org/xbl",
+];
+const NODE_TYPES = [9, 1, 3, 8];
+const NONE = [];
+const DEFAULT_TIMEOUT_MS = 10000;
+
+function namespaceCode(uri) {
+  const code = NAMESPACES.indexOf(uri);
+  return code < 0 ? 4 : code;
+}
+
+function usableUrl(url) {
+  try {
+    return new URL(url).href;
+  } catch {
+    return "about:blank";
+  }
+}
+
+function sameArray(a, b) {
+  if (a.length !== b.length) return false;
+  for (let k = 0; k < a.length; k++) if (a[k] !== b[k]) return false;
+  return true;
+}
+
+function attributeList(element) {
+  const list = [];
+  for (const attribute of element.attributes) list.push(attribute.name, attribute.value);
+  return list;
+}
+
+// The live form state the model keeps for an element, or null.
+function formState(element) {
+  if (element.namespaceURI !== NAMESPACES[0]) return null;
+  switch (element.localName) {
+    case "input": {
+      const state = { v: element.value, x: element.checked };
+      try {
+        if (element.selectionStart !== null) {
+          state.ss = element.selectionStart;
+          state.se = element.selectionEnd;
+        }
+      } catch {}
+      return state;
+    }
+    case "textarea":
+      return { v: element.value, ss: element.selectionStart, se: element.selectionEnd };
+    case "option":
+      return { l: element.selected };
+    default:
+      return null;
+  }
+}
+
+class DocumentMirror {
+  constructor(kind, url) {
+    this.kind = kind;
+    this.url = url;
+    const options = { runScripts: "outside-only", virtualConsole: new VirtualConsole(), url: usableUrl(url) };
+    let markup = "";
+    if (kind !== "html") {
+      options.contentType = "application/xhtml+xml";
+      markup = "<html xmlns=\"" + NAMESPACES[0] + "\"/>";
+    }
+    this.dom = new JSDOM(markup, options);
+    this.window = this.dom.window;
+    this.document = this.window.document;
+    while (this.document.firstChild) this.document.removeChild(this.document.firstChild);
+    this.context = this.dom.getInternalVMContext();
+    this.scroll = installScrolling(this.window);
+    this.nodes = new Map();       // model index -> node
+    this.indexOf = new Map();     // node -> model index
+    this.origin = new WeakMap();  // element -> "namespace name" it was made from
+    this.baseline = new Map();    // model index -> state after reconciling
+    this.nodeCount = 0;
+    this.carrier = null;
+  }
+
+  close() {
+    this.window.close();
+  }
+
+  create(entry) {
+    const document = this.document;
+    switch (entry.k) {
+      case 2: return document.createTextNode(entry.t || "");
+      case 3: return document.createComment(entry.t || "");
+      default: break;
+    }
+    const code = entry.s || 0;
+    let element;
+    try {
+      element = code === 0 && this.kind === "html" ? document.createElement(entry.n)
+                                                   : document.createElementNS(NAMESPACES[code] || null, entry.n);
+    } catch {
+      // A name no parser would have made; the element keeps its place and content.
+      element = document.createElementNS(NAMESPACES[code] || null, "invalid-name");
+    }
+    this.origin.set(element, code + " " + entry.n);
+    return element;
+  }
+
+  compatible(node, entry) {
+    if (node.nodeType !== NODE_TYPES[entry.k]) return false;
+    return entry.k !== 1 || this.origin.get(node) === (entry.s || 0) + " " + entry.n;
+  }
+
+  setAttributes(element, list) {
+    const htmlNames = this.kind === "html" && element.namespaceURI === NAMESPACES[0];
+    const kept = new Set();
+    for (let k = 0; k < list.length; k += 2) {
+      const name = list[k], value = list[k + 1];
+      try {
+        if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+        kept.add(htmlNames ? name.replace(/[A-Z]/g, (c) => c.toLowerCase()) : name);
+      } catch {}  // a name the DOM refuses stays out of the mirror
+    }
+    if (element.attributes.length !== kept.size) {
+      for (const attribute of Array.from(element.attributes)) {
+        if (!kept.has(attribute.name)) element.removeAttributeNode(attribute);
+      }
+    }
+  }
+
+  setForm(element, entry) {
+    try {
+      if (entry.v !== undefined && element.value !== entry.v) element.value = entry.v;
+      if (entry.x !== undefined && element.checked !== entry.x) element.checked = entry.x;
+      if (entry.l !== undefined && element.selected !== entry.l) element.selected = entry.l;
+      if (entry.ss !== undefined && element.setSelectionRange) element.setSelectionRange(entry.ss, entry.se);
+    } catch {}  // a value the control refuses (a file input's, for example)
+  }
+
+  reconcile(request) {
+    const entries = request.nodes;
+    this.nodeCount = request.count;
+    const nodes = new Map();
+    const indexOf = new Map();
+    for (const entry of entries) {
+      let node = entry.i === 0 ? this.document : this.nodes.get(entry.i);
+      if (entry.i !== 0 && (!node || !this.compatible(node, entry))) node = this.create(entry);
+      nodes.set(entry.i, node);
+      indexOf.set(node, entry.i);
+    }
+    this.nodes = nodes;
+    this.indexOf = indexOf;
+
+    for (const entry of entries) {
+      const node = nodes.get(entry.i);
+      if (entry.k === 1) {
+        this.setAttributes(node, entry.a || NONE);
+      } else if (entry.k !== 0 && node.data !== (entry.t || "")) {
+        node.data = entry.t || "";
+      }
+    }
+    // Lists that differ first lose the children they no longer hold, then get the missing
+    // ones in place, so that no move meets a node that is still its future parent's
+    // ancestor, and children that stay are not moved (a frame element that is moved gets a
+    // new window in jsdom).
+    const differing = [];
+    for (const entry of entries) {
+      const node = nodes.get(entry.i);
+      const wanted = entry.c || NONE;
+      const children = node.childNodes;
+      let same = children.length === wanted.length;
+      for (let k = 0; same && k < wanted.length; k++) same = children[k] === nodes.get(wanted[k]);
+      if (!same) differing.push([node, wanted]);
+    }
+    for (const [node, wanted] of differing) {
+      const kept = new Set();
+      for (const index of wanted) kept.add(nodes.get(index));
+      for (let child = node.firstChild; child;) {
+        const next = child.nextSibling;
+        if (!kept.has(child)) node.removeChild(child);
+        child = next;
+      }
+    }
+    for (const [node, wanted] of differing) {
+      let place = node.firstChild;
+      for (const index of wanted) {
+        const child = nodes.get(index);
+        if (!child) continue;
+        if (child === place) {
+          place = place.nextSibling;
+          continue;
+        }
+        try {
+          node.insertBefore(child, place);
+        } catch {}  // the DOM refuses the place (text directly in the document)
+      }
+    }
+
+    const viewport = request.vp || NONE;
+    this.scroll.x = viewport[0] || 0;
+    this.scroll.y = viewport[1] || 0;
+    for (const entry of entries) {
+      if (entry.k !== 1) continue;
+      const element = nodes.get(entry.i);
+      if (entry.st || entry.sl || this.scroll.elements.has(element)) {
+        this.scroll.elements.set(element, { top: entry.st || 0, left: entry.sl || 0 });
+      }
+      this.setForm(element, entry);
+      applyElementExtras(element, entry, this.window);
+    }
+
+    this.baseline = new Map();
+    for (const [index, node] of nodes) this.baseline.set(index, this.snapshot(node));
+    this.viewportBaseline = [this.scroll.x, this.scroll.y];
+  }
+
+  snapshot(node) {
+    const state = { c: this.childRefs(node, null) };
+    if (node.nodeType === 1) {
+      state.a = attributeList(node);
+      state.f = formState(node);
+      const offsets = this.scroll.elements.get(node);
+      state.st = offsets ? offsets.top : 0;
+      state.sl = offsets ? offsets.left : 0;
+    } else if (node.nodeType !== 9) {
+      state.t = node.data;
+    }
+    return state;
+  }
+
+  // Child references: model indices, or -1 - k for the k-th added node (added on the way).
+  childRefs(node, addNode) {
+    const refs = [];
+    for (let child = node.firstChild; child; child = child.nextSibling) {
+      const type = child.nodeType;
+      if (type !== 1 && type !== 3 && type !== 4 && type !== 8) continue;  // doctypes, instructions
+      const index = this.indexOf.get(child);
+      refs.push(index !== undefined ? index : addNode ? addNode(child) : -1);
+    }
+    return refs;
+  }
+
+  run(carrierIndex, text, timeout) {
+    this.carrier = this.nodes.get(carrierIndex) || null;
+    const milliseconds = timeout > 0 ? timeout : DEFAULT_TIMEOUT_MS;
+    try {
+      new vm.Script(text, { filename: "page-script" }).runInContext(this.context, { timeout: milliseconds });
+    } catch (err) {
+      if (err && err.code === "ERR_SCRIPT_EXECUTION_TIMEOUT" && this.carrier) {
+        this.carrier.textContent = JSON.stringify({
+          value: "Error: the script did not finish within " + milliseconds + " ms and was stopped.",
+          valueType: "ERROR",
+        });
+      }
+    }
+  }
+
+  changes() {
+    const added = [];
+    const addedNodes = [];
+    const addedIndex = new Map();
+    const addNode = (node) => {
+      let k = addedIndex.get(node);
+      if (k === undefined) {
+        k = addedNodes.length;
+        addedIndex.set(node, k);
+        addedNodes.push(node);
+      }
+      return -1 - k;
+    };
+
+    const changed = [];
+    for (const [index, node] of this.nodes) {
+      const before = this.baseline.get(index);
+      const change = { i: index };
+      let any = false;
+      const children = this.childRefs(node, addNode);
+      if (!sameArray(children, before.c)) { change.c = children; any = true; }
+      if (node.nodeType === 1) {
+        const attributes = attributeList(node);
+        if (!sameArray(attributes, before.a)) { change.a = attributes; any = true; }
+        const form = formState(node);
+        if (form && before.f) {
+          for (const key of Object.keys(form)) {
+            if (form[key] !== before.f[key]) { change[key] = form[key]; any = true; }
+          }
+        }
+        const offsets = this.scroll.elements.get(node);
+        if (offsets && (offsets.top !== before.st || offsets.left !== before.sl)) {
+          change.st = offsets.top;
+          change.sl = offsets.left;
+          any = true;
+        }
+      } else if (node.nodeType !== 9 && node.data !== before.t) {
+        change.t = node.data;
+        any = true;
+      }
+      if (any) changed.push(change);
+    }
+    // Nodes the script made, described in the order they were met; their children may add more.
+    for (let k = 0; k < addedNodes.length; k++) {
+      const node = addedNodes[k];
+      if (node.nodeType === 1) {
+        const code = namespaceCode(node.namespaceURI);
+        const name = code === 0 && this.kind === "html" ? node.localName
+                                                        : (node.prefix ? node.prefix + ":" : "") + node.localName;
+        const entry = { k: 1, n: name, s: code, a: attributeList(node), c: this.childRefs(node, addNode) };
+        const form = formState(node);
+        if (form) Object.assign(entry, form);
+        added.push(entry);
+        this.origin.set(node, code + " " + name);
+      } else {
+        added.push({ k: node.nodeType === 8 ? 3 : 2, t: node.data });
+      }
+    }
+    // The model gives added nodes the next indices in this order.
+    for (let k = 0; k < addedNodes.length; k++) {
+      this.nodes.set(this.nodeCount + k, addedNodes[k]);
+      this.indexOf.set(addedNodes[k], this.nodeCount + k);
+    }
+
+    const answer = {};
+    if (changed.length) answer.nodes = changed;
+    if (added.length) answer.added = added;
+    if (this.scroll.x !== this.viewportBaseline[0] || this.scroll.y !== this.viewportBaseline[1]) {
+      answer.vp = [this.scroll.x, this.scroll.y];
+    }
+    return answer;
+  }
+}
+
+module.exports = { DocumentMirror, NAMESPACES };

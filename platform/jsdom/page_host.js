@@ -1,0 +1,65 @@
+"use strict";
+// The page-script host of the in-memory browser model: a long-lived Node.js process that
+// keeps one jsdom window per model document and runs the scripts the module inserts.
+// Protocol (docs/page-scripts.md): one JSON request per line on stdin, one JSON answer per
+// line on stdout. The first line written is the greeting.
+
+const readline = require("readline");
+const { DocumentMirror } = require("./document_mirror");
+
+const mirrors = new Map();  // document key -> DocumentMirror
+
+function mirrorFor(request) {
+  let mirror = mirrors.get(request.doc);
+  if (!mirror || mirror.kind !== request.kind || mirror.url !== request.url) {
+    if (mirror) mirror.close();
+    mirror = new DocumentMirror(request.kind, request.url);
+    mirrors.set(request.doc, mirror);
+  }
+  return mirror;
+}
+
+async function handle(request) {
+  switch (request.op) {
+    case "run": {
+      const mirror = mirrorFor(request);
+      mirror.reconcile(request);
+      mirror.run(request.carrier, request.text, request.timeout);
+      // Promise reactions the script queued belong to its run.
+      await new Promise((resolve) => setImmediate(resolve));
+      return { ok: true, changes: mirror.changes() };
+    }
+    case "forget":
+      for (const mirror of mirrors.values()) mirror.close();
+      mirrors.clear();
+      return { ok: true };
+    default:
+      return { ok: false, error: "unknown request " + JSON.stringify(request.op) };
+  }
+}
+
+// Page text may hold lone surrogates; the answer is UTF-8, where they become U+FFFD.
+function send(answer) {
+  process.stdout.write(JSON.stringify(answer, (key, value) =>
+    typeof value === "string" ? value.toWellFormed() : value) + "\n");
+}
+
+function main() {
+  const input = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
+  let queue = Promise.resolve();
+  input.on("line", (line) => {
+    queue = queue.then(async () => {
+      let answer;
+      try {
+        answer = await handle(JSON.parse(line));
+      } catch (err) {
+        answer = { ok: false, error: String(err && err.stack || err) };
+      }
+      send(answer);
+    });
+  });
+  input.on("close", () => queue.then(() => process.exit(0)));
+  send({ ok: true, hello: "jsdom " + require("jsdom/package.json").version });
+}
+
+main();

@@ -1,0 +1,341 @@
+// Page scripts run for real: the module's scripts run in jsdom on Node.js through the
+// model's Node script host, driven through the exported functions on browser scenes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frames/browser_scene.h"
+#include "platform/jsdom/node_script_host.h"
+#include "platform/unicode.h"
+
+namespace tessivane::testing {
+namespace {
+
+using platform::jsdom::NodeScriptHost;
+
+std::string LastModuleError() {
+  std::vector<char16_t> text(4096);
+  GetLastCAPError(text.data(), static_cast<int>(text.size()));
+  return platform::Utf16ToUtf8(text.data());
+}
+
+std::string Scalar(const std::string& type, const std::string& value) {
+  return "<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>" + type + "</TYPE><VALUE>" + value +
+         "</VALUE></RESULTVALUE></RESULT>";
+}
+std::string ElementResult(const std::string& markup) {
+  return "<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE><RESULTVALUE>" + markup + "</RESULTVALUE></RESULT>";
+}
+std::string Array(const std::string& items) {
+  return "<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>" + items + "</RESULTVALUE></RESULT>";
+}
+std::string QueryResult(const std::string& query, const std::string& result) {
+  return "<QUERYRESULT><QUERY>" + query + "</QUERY>" + result + "</QUERYRESULT>";
+}
+
+// The "<QUERYRESULTS>" block of an object's own writing.
+std::string QueryBlock(const std::string& object) {
+  const size_t start = object.rfind("<QUERYRESULTS>");
+  const size_t end = object.find("</QUERYRESULTS>", start);
+  if (start == std::string::npos || end == std::string::npos) return "(no query block)";
+  return object.substr(start, end + 15 - start);
+}
+
+std::string InvocationBlock(const std::string& object) {
+  const size_t start = object.rfind("<JAVASCRIPTINVOCATIONRESULTS>");
+  const size_t end = object.find("</JAVASCRIPTINVOCATIONRESULTS>", start);
+  if (start == std::string::npos || end == std::string::npos) return "(no invocation block)";
+  return object.substr(start, end + 30 - start);
+}
+
+// One Node.js process for the whole suite, as the command-line host keeps one per run.
+class JsdomPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    platform::jsdom::NodeScriptHostOptions options;
+    options.report = [](const std::string& problem) { ADD_FAILURE() << problem; };
+    host_ = new NodeScriptHost(std::move(options));
+    host_->Start();
+  }
+  static void TearDownTestSuite() {
+    delete host_;
+    host_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(host_->Usable()) << host_->Problem();
+    host_->Forget();
+  }
+
+  // The tab's page: a title, a paragraph holding an emoji, a link, a text field and an
+  // inline frame with a paragraph of its own.
+  struct Page {
+    Page() {
+      SceneDocument document = scene.pages[0];
+      SceneNode html = document.Root("html");
+      html.Add("head").Add("title").AddText("Order");
+      SceneNode body = html.Add("body").Id("main").Box(0, 0, 783, 300);
+      body.Add("p").Box(8, 8, 767, 20).AddText("Hello \xF0\x9F\x98\x80 World");
+      body.Add("a").Attr("href", "https://example.com/next.html").Box(8, 30, 40, 20).AddText("Next");
+      body.Add("input").Id("name").Attr("type", "text").Attr("value", "Ada").Box(8, 60, 200, 20);
+      body.Add("div").Key("scroller").Box(300, 60, 100, 30).Style("overflow-y", "auto").ScrollSize(100, 200)
+          .AddText("Long text");
+      SceneDocument inner = body.Add("iframe").Box(10, 100, 400, 150).Style("display", "block").ContentDocument();
+      inner.Key("inner").Type("html").Url("https://example.com/inner.html");
+      SceneNode innerHtml = inner.Root("html");
+      innerHtml.Add("head").Add("title").AddText("Inner");
+      innerHtml.Add("body").Box(0, 0, 396, 100).Add("p").Box(8, 8, 300, 20).AddText("Inside");
+    }
+    BrowserScene scene;
+  };
+
+  struct Run {
+    explicit Run(BrowserScene& scene) : run(scene) { run.capture.Browser().SetScriptHost(host_); }
+    ~Run() { run.capture.Browser().SetScriptHost(nullptr); }
+    FennixConfiguration* Configuration() { return run.capture.Configuration(); }
+    std::string Capture() { return run.capture.CaptureAndWrite(kBrowserWindow); }
+    void Invoke(const std::string& id, const char16_t* script) {
+      AddCommand(Configuration(), id, u"Invoke JavaScript", script);
+    }
+    static std::string Object(const std::string& xml, const std::string& id) {
+      return ObjectAt(xml, xml.find("<OBJECT><ID>" + id + "</ID>"));
+    }
+    BrowserCapture run;
+  };
+
+  static NodeScriptHost* host_;
+};
+
+NodeScriptHost* JsdomPages::host_ = nullptr;
+
+TEST_F(JsdomPages, QueriesOfEveryResultTypeAnswerFromThePage) {
+  Page page;
+  Run run(page.scene);
+  const char16_t* queries[] = {
+      u"//a",
+      u"//a/@href | //p/text()",
+      u"string(//a)",
+      u"count(//body/*)",
+      u"count(//a) = 1",
+      u"//a[",
+      // The module's own script is not part of the page while queries run.
+      u"count(//script)",
+      u"contains(string(//body), 'ZORP')",
+      // Half an emoji is carried as U+FFFD; the batch keeps its other answers.
+      u"substring(//p, 7, 1)",
+  };
+  for (const char16_t* query : queries) ASSERT_EQ(AddQuery(run.Configuration(), query), 0);
+  const std::string xml = run.Capture();
+  const std::string browser = Run::Object(xml, FindId(xml, "XUL", "tabbrowser"));
+  const std::string link =
+      ElementResult("&lt;A href=&quot;https://example.com/next.html&quot;&gt;Next&lt;/A&gt;");
+  EXPECT_EQ(QueryBlock(browser),
+            "<QUERYRESULTS>" + QueryResult("//a", Array(link)) +
+                QueryResult("//a/@href | //p/text()",
+                            Array(Scalar("STRING", "Hello \xF0\x9F\x98\x80 World") +
+                                  Scalar("STRING", "https://example.com/next.html"))) +
+                QueryResult("string(//a)", Scalar("STRING", "Next")) +
+                QueryResult("count(//body/*)", Scalar("INT", "5")) +
+                QueryResult("count(//a) = 1", Scalar("BOOL", "true")) +
+                QueryResult("//a[", Scalar("STRING", "Evaluate XPath Query Error: Error")) +
+                QueryResult("count(//script)", Scalar("INT", "0")) +
+                QueryResult("contains(string(//body), &apos;ZORP&apos;)", Scalar("BOOL", "false")) +
+                QueryResult("substring(//p, 7, 1)", Scalar("STRING", "\xEF\xBF\xBD")) + "</QUERYRESULTS>");
+  // The frame answers the same queries in its own document.
+  const std::string frame = Run::Object(xml, FindId(xml, "HTML", "IFRAME"));
+  EXPECT_NE(QueryBlock(frame).find(QueryResult("count(//body/*)", Scalar("INT", "1"))), std::string::npos)
+      << QueryBlock(frame);
+  EXPECT_NE(QueryBlock(frame).find(QueryResult("string(//a)", Scalar("STRING", ""))), std::string::npos)
+      << QueryBlock(frame);
+}
+
+// "Invoke JavaScript" on the content browser and on a frame: a value, an error, and a
+// script that changes the page, which the next capture shows.
+TEST_F(JsdomPages, InvokeJavaScriptOnTheBrowserAndOnAFrame) {
+  struct Case {
+    const char* target;  // "browser" or "frame"
+    const char16_t* script;
+    std::string type, value;  // the invocation result; an empty type: an error
+    std::string error;        // the text handed to the host
+  };
+  const Case cases[] = {
+      {"browser", u"1 + 1", "INT", "2", ""},
+      {"browser", u"document.title + \" & \" + location.href", "STRING", "Order &amp; https://example.com/1.html", ""},
+      {"browser", u"alert('x')", "", "", "Error: Cannot invoke alert."},
+      {"frame", u"document.title", "STRING", "Inner", ""},
+      {"frame", u"document.getElementsByTagName('p').length / 2", "DOUBLE", "0.5", ""},
+      {"frame", u"undefinedName.x", "", "", "ReferenceError: undefinedName is not defined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target + std::string(" ") + platform::Utf16ToUtf8(c.script));
+    host_->Forget();
+    Page page;
+    Run run(page.scene);
+    const std::string first = run.Capture();
+    const std::string id = std::string(c.target) == "browser" ? FindId(first, "XUL", "tabbrowser")
+                                                               : FindId(first, "HTML", "IFRAME");
+    run.Invoke(id, c.script);
+    const std::string object = Run::Object(run.Capture(), id);
+    if (c.type.empty()) {
+      EXPECT_EQ(InvocationBlock(object), kEmptyInvocationBlock);
+      EXPECT_EQ(LastCaptureError(run.Configuration()), c.error);
+      EXPECT_EQ(Commands(run.Configuration(), id),
+                std::vector<std::string>{"Invoke JavaScript=" + platform::Utf16ToUtf8(c.script)});
+    } else {
+      EXPECT_EQ(InvocationBlock(object), "<JAVASCRIPTINVOCATIONRESULTS><JAVASCRIPTINVOCATIONRESULT><ID>" + id +
+                                             "</ID><TYPE>" + c.type + "</TYPE><VALUE>" + c.value +
+                                             "</VALUE></JAVASCRIPTINVOCATIONRESULT></JAVASCRIPTINVOCATIONRESULTS>");
+      EXPECT_EQ(Commands(run.Configuration(), id), std::vector<std::string>{"NoOp="});
+    }
+  }
+}
+
+TEST_F(JsdomPages, WhatAScriptChangesComesBackIntoThePage) {
+  Page page;
+  Run run(page.scene);
+  const std::string first = run.Capture();
+  const std::string browserId = FindId(first, "XUL", "tabbrowser");
+  const std::string frameId = FindId(first, "HTML", "IFRAME");
+  run.Invoke(browserId,
+             u"document.getElementById('name').value = 'Bob';"
+             u"var added = document.createElement('p'); added.id = 'added'; added.textContent = 'Added';"
+             u"document.body.insertBefore(added, document.querySelector('a'));"
+             u"document.querySelector('a').setAttribute('title', 'Go on');"
+             u"document.body.removeChild(document.querySelector('p'));"
+             u"document.querySelector('div').scrollTop = 30;"
+             u"'changed'");
+  run.Invoke(frameId, u"document.body.appendChild(document.createElement('a')).textContent = 'Back'; 1");
+  const std::string changing = run.Capture();
+  EXPECT_NE(InvocationBlock(Run::Object(changing, browserId)).find("<TYPE>STRING</TYPE><VALUE>changed</VALUE>"),
+            std::string::npos);
+
+  for (const char16_t* query : {u"count(//p)", u"string(//p/@id)", u"string(//a/@title)", u"string(//a)"}) {
+    ASSERT_EQ(AddQuery(run.Configuration(), query), 0);
+  }
+  const std::string after = run.Capture();
+  EXPECT_EQ(QueryBlock(Run::Object(after, browserId)),
+            "<QUERYRESULTS>" + QueryResult("count(//p)", Scalar("INT", "1")) +
+                QueryResult("string(//p/@id)", Scalar("STRING", "added")) +
+                QueryResult("string(//a/@title)", Scalar("STRING", "Go on")) +
+                QueryResult("string(//a)", Scalar("STRING", "Next")) + "</QUERYRESULTS>");
+  EXPECT_EQ(QueryBlock(Run::Object(after, frameId)),
+            "<QUERYRESULTS>" + QueryResult("count(//p)", Scalar("INT", "1")) +
+                QueryResult("string(//p/@id)", Scalar("STRING", "")) +
+                QueryResult("string(//a/@title)", Scalar("STRING", "")) +
+                QueryResult("string(//a)", Scalar("STRING", "Back")) + "</QUERYRESULTS>");
+  // The text field's live value and the division's scroll offset reached the model.
+  const std::string field = Run::Object(after, FindId(after, "HTML", "INPUT"));
+  EXPECT_NE(field.find("<NAME>Text</NAME><HIDDEN>FALSE</HIDDEN><TYPE>STRING</TYPE><VALUE>Bob</VALUE>"),
+            std::string::npos);
+  EXPECT_EQ(run.run.Node("scroller").data.box->scrollTop, 30);
+  // The page was left without transfer elements.
+  EXPECT_EQ(after.find("<NAME>SCRIPT</NAME>"), std::string::npos);
+}
+
+// A script that replaced alert while dialogs were blocked leaves the page's own alert in
+// place, not nothing: the next script finds it behind the blocked one.
+TEST_F(JsdomPages, DialogsComeBackAsTheyWereBeforeTheRun) {
+  Page page;
+  Run run(page.scene);
+  const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  run.Invoke(browserId, u"window.alert = function () { return 'page alert'; }; 1");
+  ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
+  run.Capture();
+  run.Invoke(browserId, u"typeof alert.oldAlert + ' ' + typeof confirm.oldConfirm");
+  const std::string object = Run::Object(run.Capture(), browserId);
+  EXPECT_NE(InvocationBlock(object).find("<TYPE>STRING</TYPE><VALUE>function function</VALUE>"), std::string::npos)
+      << InvocationBlock(object);
+}
+
+// A page that answers for the module's scripts cannot break the capture: a JSON answer
+// nested too deeply is dropped, arrays nested too deeply are left out, and element results
+// stop adding markup at the capture's bound; each says so in the last error text.
+TEST_F(JsdomPages, HostileAnswersAreBoundedAndTheCaptureGoesOn) {
+  {
+    Page page;
+    Run run(page.scene);
+    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+    run.Invoke(browserId,
+               u"JSON.stringify = function () { return new Array(50001).join('[') + new Array(50001).join(']'); }; 1");
+    const std::string xml = run.Capture();
+    EXPECT_NE(xml.find("<OBJECT><ID>" + browserId + "</ID>"), std::string::npos);
+    EXPECT_EQ(LastModuleError(),
+              "Page script: the page's answer nests deeper than 16 levels and was dropped; the script's result is "
+              "lost, the capture goes on.");
+    EXPECT_EQ(xml.find("<NAME>SCRIPT</NAME>"), std::string::npos);
+    EXPECT_EQ(run.run.Document("page-1").ElementById(u"ZORPTransferArea"), platform::model::kNone);
+  }
+  host_->Forget();
+  {
+    Page page;
+    Run run(page.scene);
+    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+    run.Invoke(browserId,
+               u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+               u"  var open = '', close = '';"
+               u"  for (var k = 0; k < 50000; k++) { open += '<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>';"
+               u"    close += '</RESULTVALUE></RESULT>'; }"
+               u"  var one = '<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>7</VALUE>"
+               u"</RESULTVALUE></RESULT>';"
+               u"  return '<QUERYRESULT><QUERY>deep</QUERY>' + open + one + close + '</QUERYRESULT>' +"
+               u"         '<QUERYRESULT><QUERY>flat</QUERY>' + one + '</QUERYRESULT>'; } }; 1");
+    ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
+    const std::string xml = run.Capture();
+    EXPECT_EQ(QueryBlock(Run::Object(xml, browserId)),
+              "<QUERYRESULTS>" + QueryResult("flat", Scalar("INT", "7")) + "</QUERYRESULTS>");
+    EXPECT_EQ(LastModuleError(),
+              "Query results: the answer to the query \"deep\" nests arrays deeper than 32 levels; the deeper "
+              "results were left out.");
+  }
+  host_->Forget();
+  {
+    Page page;
+    Run run(page.scene);
+    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+    run.Invoke(browserId,
+               u"document.body.appendChild(document.createElement('p')).textContent = new Array(100001).join('x');"
+               u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+               u"  var items = '';"
+               u"  for (var k = 0; k < 200; k++) items += '<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE>"
+               u"<RESULTVALUE>html[1]/body[1]</RESULTVALUE></RESULT>';"
+               u"  return '<QUERYRESULT><QUERY>bodies</QUERY><RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>' +"
+               u"         items + '</RESULTVALUE></RESULT></QUERYRESULT>'; } }; 1");
+    // The frame answers "//body" itself, after the page's 200 results.
+    ASSERT_EQ(AddQuery(run.Configuration(), u"//body"), 0);
+    const std::string xml = run.Capture();
+    size_t written = 0;
+    for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
+         at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
+      ++written;
+    }
+    const size_t markup = std::string("&lt;BODY").size() + 100000;  // at least, written escaped
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, 200u);
+    EXPECT_LE((written - 1) * markup, size_t{16} * 1024 * 1024 * 2);
+    EXPECT_EQ(LastModuleError(), "Query results: " + std::to_string(201 - written) +
+                                     " element result(s) were left out, the first for the query \"bodies\": "
+                                     "element results may add at most 16777216 characters of markup to a capture.");
+  }
+}
+
+// One element-path rule on both sides: ASCII letters folded, others kept, and siblings
+// counted by folded name. A query answer names such an element and the page walk finds it.
+TEST_F(JsdomPages, ElementPathsAgreeOnNonAsciiNames) {
+  BrowserScene scene;
+  SceneNode body = scene.pages[0].Root("html").Add("body").Box(0, 0, 783, 300);
+  body.Add("x\xC3\x84" "B").Box(0, 0, 10, 10).Style("position", "absolute");
+  body.Add("X\xC3\x84" "b").Id("second").Box(0, 20, 10, 10).Style("position", "absolute");
+  Run run(scene);
+  ASSERT_EQ(AddQuery(run.Configuration(), u"//*[@id='second']"), 0);
+  const std::string xml = run.Capture();
+  EXPECT_EQ(QueryBlock(Run::Object(xml, FindId(xml, "XUL", "tabbrowser"))),
+            "<QUERYRESULTS>" +
+                QueryResult("//*[@id=&apos;second&apos;]",
+                            Array(ElementResult("&lt;X\xC3\x84" "B id=&quot;second&quot;&gt;&lt;/X\xC3\x84" "B&gt;"))) +
+                "</QUERYRESULTS>");
+  EXPECT_NE(xml.find("<VALUE>html[1]/body[1]/x\xC3\x84" "b[2]</VALUE>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessivane::testing
