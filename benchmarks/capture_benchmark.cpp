@@ -1,9 +1,19 @@
 // Captures and writes synthetic pages of growing size through the exported functions,
 // reporting elements per second. The cost per element must stay flat as pages grow.
+//
+// CaptureAndWrite is the figure the budget speaks of: a capture, its document written into
+// a stream that is reset and reused (as a host does between test steps), and the capture
+// deleted. Beside it, "copy us" is the CPU time of a plain copy of the same document bytes
+// into fresh memory, measured in the same run, and "x copy" the ratio of the two, so that
+// figures from a loaded machine can still be compared. Capture and Write split the figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Fennix.h"
 #include "ZorXMLUtil.h"
@@ -50,40 +60,132 @@ std::string SyntheticScene(int elements) {
          nodes + "}}]}}}]}";
 }
 
-void CaptureAndWrite(benchmark::State& state) {
-  const int elements = static_cast<int>(state.range(0));
-  Scene scene = LoadSceneText(SyntheticScene(elements), "synthetic page");
-  ModelBrowser browser(std::move(scene.browser));
-  ScopedBackend backend(browser, scene.windowSystem.get());
-  FennixConfiguration* configuration = nullptr;
-  CreateCaptureConfiguration(&configuration);
-  CaptureInit(u"/opt/host");
-  int32_t maxItems = -1;
-  CaptureParameters params{&maxItems, configuration, nullptr, nullptr};
-  size_t bytes = 0;
-  for (auto _ : state) {
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of one plain copy of `bytes` bytes into freshly allocated memory (the least it
+// can cost to put a document of that size into memory), the median of several.
+double PlainCopySeconds(size_t bytes) {
+  std::vector<char> source(bytes, 'x');
+  std::vector<double> times;
+  for (int i = 0; i < 7; ++i) {
+    const double start = CpuSeconds();
+    std::unique_ptr<char[]> target(new char[bytes]);
+    std::memcpy(target.get(), source.data(), bytes);
+    benchmark::DoNotOptimize(target.get());
+    benchmark::ClobberMemory();
+    times.push_back(CpuSeconds() - start);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The scene installed as the browser, a configuration and the module's path, for one run.
+class Page {
+ public:
+  explicit Page(int elements)
+      : scene_(LoadSceneText(SyntheticScene(elements), "synthetic page")),
+        browser_(std::move(scene_.browser)),
+        backend_(browser_, scene_.windowSystem.get()) {
+    CreateCaptureConfiguration(&configuration_);
+    CaptureInit(u"/opt/host");
+    CreateStream(0, &stream_);
+  }
+  ~Page() {
+    DeleteStream(stream_);
+    ModuleUnloadOccuring();
+    DeleteCaptureConfiguration(configuration_);
+  }
+
+  TessivaneControlInfo Capture() {
+    int32_t maxItems = -1;
+    CaptureParameters params{&maxItems, configuration_, nullptr, nullptr};
     TessivaneControlInfo info = nullptr;
     if (CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(kWindow), &params, &info) != 0) {
+      return nullptr;
+    }
+    return info;
+  }
+  // Writes into the reused stream; answers the document's size in bytes.
+  size_t Write(TessivaneControlInfo info) {
+    ResetStream(stream_);
+    WriteControlInfo(stream_, info, 1, nullptr);
+    int size = 0;
+    CalculateStreamSize(stream_, &size);
+    return static_cast<size_t>(size);
+  }
+
+ private:
+  Scene scene_;
+  ModelBrowser browser_;
+  ScopedBackend backend_;
+  FennixConfiguration* configuration_ = nullptr;
+  ZorXMLStream* stream_ = nullptr;
+};
+
+void ReportElements(benchmark::State& state, int elements) {
+  state.counters["elements/s"] =
+      benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void CaptureAndWrite(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  Page page(elements);
+  size_t bytes = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    TessivaneControlInfo info = page.Capture();
+    if (!info) {
       state.SkipWithError("capture failed");
       break;
     }
-    ZorXMLStream* stream = nullptr;
-    CreateStream(0, &stream);
-    WriteControlInfo(stream, info, 1, nullptr);
-    int size = 0;
-    CalculateStreamSize(stream, &size);
-    bytes = static_cast<size_t>(size);
-    DeleteStream(stream);
+    bytes = page.Write(info);
+    DeleteControlInfo(info);
+    cpu += CpuSeconds() - start;
+  }
+  ReportElements(state, elements);
+  const double copy = PlainCopySeconds(bytes);
+  state.counters["document KiB"] = static_cast<double>(bytes) / 1024.0;
+  state.counters["copy us"] = copy * 1e6;
+  if (state.iterations() > 0 && copy > 0) {
+    state.counters["x copy"] = cpu / static_cast<double>(state.iterations()) / copy;
+  }
+}
+
+void Capture(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  Page page(elements);
+  for (auto _ : state) {
+    TessivaneControlInfo info = page.Capture();
+    if (!info) {
+      state.SkipWithError("capture failed");
+      break;
+    }
     DeleteControlInfo(info);
   }
-  state.counters["elements/s"] =
-      benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["document KiB"] = static_cast<double>(bytes) / 1024.0;
-  ModuleUnloadOccuring();
-  DeleteCaptureConfiguration(configuration);
+  ReportElements(state, elements);
+}
+
+void Write(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  Page page(elements);
+  TessivaneControlInfo info = page.Capture();
+  if (!info) {
+    state.SkipWithError("capture failed");
+    return;
+  }
+  for (auto _ : state) page.Write(info);
+  DeleteControlInfo(info);
+  ReportElements(state, elements);
 }
 
 BENCHMARK(CaptureAndWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Capture)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

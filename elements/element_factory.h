@@ -16,13 +16,9 @@ class FFElementFactory {
   static FFElementFactory& GetInstance();
   virtual ~FFElementFactory() = default;
 
-  // Limit on the URL bar's auto-complete records for the current capture; negative
-  // means no limit.
-  void SetMaxItemCount(int count) { maxItemCount_ = count; }
-  int GetMaxItemCount() const { return maxItemCount_; }
-
   // The element for a chrome node, or null when the node gets none. The caller owns it.
-  // window is handed to top-level window elements only.
+  // window is handed to top-level window elements only. The URL bar takes its item limit
+  // from the capture that asks (the generator of info), so captures never share one.
   // False when no chrome rule names the tag, so a walker need not prepare the node.
   static bool MayCreateXULElement(const std::u16string& tag);
   FFElement* CreateXULElement(FFXULElementInfo& info, const platform::Ref<platform::XULWindow>& window);
@@ -32,7 +28,6 @@ class FFElementFactory {
 
  private:
   FFElementFactory() = default;
-  int maxItemCount_ = -1;
 };
 
 }  // namespace tessivane

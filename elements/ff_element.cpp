@@ -111,7 +111,7 @@ int FFElement::WriteEnvelopeTail(const XMLUtilWrapper& xml, XMLStream stream) {
 std::u16string FFElement::GetSubType() const { return ArchetypeName(GetElementType()); }
 
 int FFElement::WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream) {
-  xml.WriteValueNode(stream, u"<ID>", u"</ID>", GetId().c_str());
+  xml.WriteValueNode(stream, u"<ID>", u"</ID>", GetId());
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", ArchetypeName(GetElementType()));
   xml.WriteValueNode(stream, u"<HIDDEN>", u"</HIDDEN>", IsHidden() ? u"TRUE" : u"FALSE");
   return 0;

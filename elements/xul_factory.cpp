@@ -127,7 +127,7 @@ bool FFElementFactory::MayCreateXULElement(const std::u16string& tag) {
 
 FFElement* FFElementFactory::CreateXULElement(FFXULElementInfo& info,
                                               const platform::Ref<platform::XULWindow>& window) {
-  XULContext context{info, window, maxItemCount_};
+  XULContext context{info, window, info.generator ? info.generator->GetMaxItemCount() : -1};
   for (const XULRule& rule : kXULRules) {
     if (!TagMatches(rule, info.tagName)) continue;
     if (rule.condition && !rule.condition(context)) continue;

@@ -6,10 +6,10 @@
 #include <new>
 #include <string>
 
-#include "elements/element_factory.h"
 #include "module/capture_exception.h"
 #include "module/error_codes.h"
 #include "module/ff_capture.h"
+#include "module/live_captures.h"
 #include "module/thread_error.h"
 #include "output/text_format.h"
 #include "snapshot/snapshot_generator.h"
@@ -53,9 +53,21 @@ int ReadMaxItemCount(const CaptureParameters* params) {
 std::unique_ptr<FFSnapshotGenerator> MakeGenerator(TessivaneWindowHandle window,
                                                    const FFCapture& capture,
                                                    const CaptureParameters* params) {
-  return std::make_unique<FFSnapshotGenerator>(window, capture.GetPath(),
-                                               params->configurationHandle,
-                                               params->scriptAccessFlag, params->otherAccessFlag);
+  auto generator = std::make_unique<FFSnapshotGenerator>(
+      window, capture.GetPath(), params->configurationHandle, params->scriptAccessFlag,
+      params->otherAccessFlag);
+  generator->SetMaxItemCount(ReadMaxItemCount(params));
+  return generator;
+}
+
+// A handle that CaptureControlInfo never gave out, or one already deleted: refused with
+// the export's null-handle code, and a text that says why.
+int NoLiveCapture(const char16_t* function, int code) {
+  std::u16string text = function;
+  text += u": the control info handle is no live capture (never returned by "
+          u"CaptureControlInfo, or already deleted).";
+  LastError().SetLastCaptureErrorText(text.c_str());
+  return code;
 }
 
 // A successful capture that left something out says what in the last-error text.
@@ -69,7 +81,7 @@ TESSIVANE_API int CaptureInit(const char16_t* path) {
   return Guarded([&] {
     if (!path) return static_cast<int>(ERROR_FFCAPTURE_NULL_DLLPATH);
     if (IsEmpty(path)) return static_cast<int>(ERROR_FFCAPTURE_EMPTY_DLLPATH);
-    GlobalInstallPath() = path;
+    SetGlobalInstallPath(path);
     return 0;
   });
 }
@@ -77,11 +89,10 @@ TESSIVANE_API int CaptureInit(const char16_t* path) {
 TESSIVANE_API int CaptureControlInfo(TessivaneWindowHandle window, const CaptureParameters* params,
                                      TessivaneControlInfo* out) {
   return Guarded([&] {
-    FFCapture* capture = EnsureCapture();
+    auto capture = EnsureCapture();
     if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_CAPCTRL);
     if (!params) return static_cast<int>(ERROR_FFCAPTURE_NULL_CAPTUREPARAMS_CAPTURE);
     if (!out) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLINFO_CAPTURE);
-    FFElementFactory::GetInstance().SetMaxItemCount(ReadMaxItemCount(params));
     auto generator = MakeGenerator(window, *capture, params);
     int result = generator->LocateAndBuild();
     if (result == 0) result = generator->PostProcessSnapshot();
@@ -90,7 +101,7 @@ TESSIVANE_API int CaptureControlInfo(TessivaneWindowHandle window, const Capture
       return result;
     }
     ReportLeftOut(*generator);
-    *out = generator.release();
+    *out = Captures().Add(std::move(generator));
     return 0;
   });
 }
@@ -98,12 +109,16 @@ TESSIVANE_API int CaptureControlInfo(TessivaneWindowHandle window, const Capture
 TESSIVANE_API int TrySetSubmenu(TessivaneControlInfo info, const char16_t* submenuControlId,
                                 int* isSet) {
   return Guarded([&] {
-    FFCapture* capture = EnsureCapture();
+    auto capture = EnsureCapture();
     if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_SUBMENU);
     if (!info) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLINFO_SUBMENU);
+    auto generator = Captures().Find(info);
+    if (!generator) {
+      return NoLiveCapture(u"TrySetSubmenu", ERROR_FFCAPTURE_NULL_CONTROLINFO_SUBMENU);
+    }
     if (!submenuControlId) return static_cast<int>(ERROR_FFCAPTURE_NULL_SUBMENUINFO_SUBMENU);
     if (!isSet) return static_cast<int>(ERROR_FFCAPTURE_NULL_ISSET_SUBMENU);
-    *isSet = static_cast<FFSnapshotGenerator*>(info)->TrySetSubmenu(submenuControlId);
+    *isSet = generator->TrySetSubmenu(submenuControlId);
     return 0;
   });
 }
@@ -111,25 +126,27 @@ TESSIVANE_API int TrySetSubmenu(TessivaneControlInfo info, const char16_t* subme
 TESSIVANE_API int WriteControlInfo(ZorXMLStream* stream, TessivaneControlInfo info, int writeAll,
                                    const char16_t* controlId) {
   return Guarded([&] {
-    FFCapture* capture = EnsureCapture();
+    auto capture = EnsureCapture();
     if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_WRITE);
     if (!info) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLINFO_WRITE);
+    auto generator = Captures().Find(info);
+    if (!generator) {
+      return NoLiveCapture(u"WriteControlInfo", ERROR_FFCAPTURE_NULL_CONTROLINFO_WRITE);
+    }
     std::u16string id = controlId ? controlId : u"";
     if (!writeAll && id.empty()) return static_cast<int>(ERROR_FFCAPTURE_EMPTY_CONTROLID);
-    return static_cast<FFSnapshotGenerator*>(info)->WriteElements(capture->GetXML(), stream,
-                                                                  writeAll, id);
+    return generator->WriteElements(capture->GetXML(), stream, writeAll, id);
   });
 }
 
 TESSIVANE_API int WriteControlHTML(TessivaneWindowHandle window, const CaptureParameters* params,
                                    ZorXMLStream* stream, const char16_t* controlId) {
   return Guarded([&] {
-    FFCapture* capture = EnsureCapture();
+    auto capture = EnsureCapture();
     if (!capture) return static_cast<int>(ERROR_FFCAPTURE_INITIALIZATION_FAILURE_HTML);
     if (!controlId) return static_cast<int>(ERROR_FFCAPTURE_NULL_CONTROLID_HTML);
     if (IsEmpty(controlId)) return static_cast<int>(ERROR_FFCAPTURE_EMPTY_CONTROLID_HTML);
     if (!params) return static_cast<int>(ERROR_FFCAPTURE_NULL_CAPTUREPARAMS_HTML);
-    FFElementFactory::GetInstance().SetMaxItemCount(ReadMaxItemCount(params));
     auto generator = MakeGenerator(window, *capture, params);
     int result = generator->WriteElementHTML(capture->GetXML(), stream, controlId);
     if (result == 0) result = generator->PostProcessSnapshot();
@@ -139,10 +156,11 @@ TESSIVANE_API int WriteControlHTML(TessivaneWindowHandle window, const CapturePa
 }
 
 TESSIVANE_API void DeleteControlInfo(TessivaneControlInfo info) {
-  // Failures on the way out are swallowed: nothing is stored, nothing returned.
+  // Failures on the way out are swallowed: nothing is stored, nothing returned. A handle
+  // that is no live capture (a second delete, a stranger) is left alone.
   try {
     if (!EnsureCapture()) return;
-    delete static_cast<FFSnapshotGenerator*>(info);
+    if (info) Captures().Remove(info);
   } catch (...) {
   }
 }

@@ -1,27 +1,45 @@
 #include "module/ff_capture.h"
 
+#include <mutex>
+
 namespace tessivane {
 
-std::u16string& GlobalInstallPath() {
-  static std::u16string path;
-  return path;
+namespace {
+
+// The install path and the context pointer, guarded together: the contract lets only one
+// call run at a time, but a host that breaks it must not race on either.
+struct ContextState {
+  std::mutex lock;
+  std::u16string installPath;
+  std::shared_ptr<const FFCapture> capture;
+};
+
+ContextState& State() {
+  static ContextState state;
+  return state;
 }
 
-FFCapture*& GlobalCapture() {
-  static FFCapture* capture = nullptr;
-  return capture;
+}  // namespace
+
+void SetGlobalInstallPath(const char16_t* path) {
+  std::u16string copy = path;
+  ContextState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  state.installPath.swap(copy);
 }
 
-FFCapture* EnsureCapture() {
-  FFCapture*& capture = GlobalCapture();
-  if (!capture) capture = new FFCapture(GlobalInstallPath());
-  return capture;
+std::shared_ptr<const FFCapture> EnsureCapture() {
+  ContextState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (!state.capture) state.capture = std::make_shared<const FFCapture>(state.installPath);
+  return state.capture;
 }
 
 void DestroyCapture() {
-  FFCapture*& capture = GlobalCapture();
-  delete capture;
-  capture = nullptr;
+  std::shared_ptr<const FFCapture> dropped;
+  ContextState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  dropped.swap(state.capture);
 }
 
 }  // namespace tessivane

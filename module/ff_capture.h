@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "siblings/xml_util_wrapper.h"
@@ -21,11 +22,13 @@ class FFCapture {
 };
 
 // The install path given to CaptureInit; contexts copy it when they are created.
-std::u16string& GlobalInstallPath();
-// The context, or null before the first use and after ModuleUnloadOccuring.
-FFCapture*& GlobalCapture();
-// Creates the context when there is none; a CaptureException leaves it uncreated.
-FFCapture* EnsureCapture();
+void SetGlobalInstallPath(const char16_t* path);
+// The context, created when there is none; a CaptureException leaves it uncreated. The
+// caller's share keeps it alive until the call ends, even if ModuleUnloadOccuring runs on
+// another thread meanwhile. Creation happens once however many threads ask at the same time.
+std::shared_ptr<const FFCapture> EnsureCapture();
+// Drops the module's share of the context (ModuleUnloadOccuring); the next use creates
+// it again.
 void DestroyCapture();
 
 }  // namespace tessivane

@@ -8,14 +8,17 @@
 
 namespace tessivane {
 
-// One property record: NAME, HIDDEN, TYPE (all unchanged) and VALUE (made safe).
+// One property record: NAME, HIDDEN, TYPE (all unchanged) and VALUE (made safe). The
+// record reaches the library in one call: the constant head as the node's begin, the
+// value, and the closing tags as its end.
 void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name, int hidden,
-                   const char16_t* type, const char16_t* value);
+                   const char16_t* type, const XMLText& value);
 
 void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
                          int hidden, const std::u16string& value);
 void WriteUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
                       int hidden, const std::u16string& value);
+// Numbers, booleans and rectangles need no escaping: each is written as one tag.
 void WriteBoolProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
                        int hidden, int value);
 void WriteIntProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,

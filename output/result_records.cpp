@@ -30,9 +30,9 @@ void WriteJavaScriptInvocationResults(const XMLUtilWrapper& xml, XMLStream strea
   xml.WriteTag(stream, u"<JAVASCRIPTINVOCATIONRESULTS>");
   for (const JavaScriptInvocationResultInfo& result : results) {
     xml.WriteTag(stream, u"<JAVASCRIPTINVOCATIONRESULT>");
-    xml.WriteValueNode(stream, u"<ID>", u"</ID>", result.id.c_str());
-    xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", result.type.c_str());
-    xml.WriteValueNode(stream, u"<VALUE>", u"</VALUE>", result.value.c_str());
+    xml.WriteValueNode(stream, u"<ID>", u"</ID>", result.id);
+    xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", result.type);
+    xml.WriteValueNode(stream, u"<VALUE>", u"</VALUE>", result.value);
     xml.WriteTag(stream, u"</JAVASCRIPTINVOCATIONRESULT>");
   }
   xml.WriteTag(stream, u"</JAVASCRIPTINVOCATIONRESULTS>");
@@ -42,7 +42,7 @@ void WritePointResults(const XMLUtilWrapper& xml, XMLStream stream,
                        const std::vector<PointOfInterestResultInfo>& results) {
   xml.WriteTag(stream, u"<POINTRESULTS>");
   for (const PointOfInterestResultInfo& result : results) {
-    xml.WriteValueNode(stream, u"<POINTRESULT>", u"</POINTRESULT>", result.text.c_str());
+    xml.WriteValueNode(stream, u"<POINTRESULT>", u"</POINTRESULT>", result.text);
   }
   xml.WriteTag(stream, u"</POINTRESULTS>");
 }
@@ -53,7 +53,7 @@ void WriteQueryResults(const XMLUtilWrapper& xml, XMLStream stream,
   for (const auto& result : results) {
     if (!result || result->kind == 0) continue;
     xml.WriteTag(stream, u"<QUERYRESULT>");
-    xml.WriteValueNode(stream, u"<QUERY>", u"</QUERY>", result->query.c_str());
+    xml.WriteValueNode(stream, u"<QUERY>", u"</QUERY>", result->query);
     WriteResult(xml, stream, *result);
     xml.WriteTag(stream, u"</QUERYRESULT>");
   }
@@ -75,11 +75,11 @@ void WriteResult(const XMLUtilWrapper& xml, XMLStream stream, const QueryResultI
     case QueryResultInfo::ResultType::Scalar:
       xml.WriteTag(stream, u"<RESULTVALUE>");
       xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", ValueTypeName(result.valueType));
-      xml.WriteValueNode(stream, u"<VALUE>", u"</VALUE>", result.value.c_str());
+      xml.WriteValueNode(stream, u"<VALUE>", u"</VALUE>", result.value);
       xml.WriteTag(stream, u"</RESULTVALUE>");
       break;
     default:
-      xml.WriteValueNode(stream, u"<RESULTVALUE>", u"</RESULTVALUE>", result.value.c_str());
+      xml.WriteValueNode(stream, u"<RESULTVALUE>", u"</RESULTVALUE>", result.value);
       break;
   }
   xml.WriteTag(stream, u"</RESULT>");
@@ -87,7 +87,7 @@ void WriteResult(const XMLUtilWrapper& xml, XMLStream stream, const QueryResultI
 
 void WriteListItem(const XMLUtilWrapper& xml, XMLStream stream, const ListBoxItem& item) {
   xml.WriteTag(stream, u"<OBJECT>");
-  xml.WriteValueNode(stream, u"<ID>", u"</ID>", item.id.c_str());
+  xml.WriteValueNode(stream, u"<ID>", u"</ID>", item.id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"ListBoxItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
   WriteProperty(xml, stream, u"Subtype", 0, u"STRING", u"ListBoxItem");

@@ -15,6 +15,19 @@ constexpr int kErrorTextSize = 500;
 
 }  // namespace
 
+void CarryNulAsReplacement(std::u16string& text) {
+  for (char16_t& c : text) {
+    if (c == 0) c = 0xFFFD;
+  }
+}
+
+XMLText::XMLText(const std::u16string& text) : text_(text.c_str()) {
+  if (text.find(u'\0') == std::u16string::npos) return;
+  carried_ = text;
+  CarryNulAsReplacement(carried_);
+  text_ = carried_.c_str();
+}
+
 XMLUtilWrapper::XMLUtilWrapper() {
   LoadedModule module = LoadedModule::FindByName(kLibraryName);
   if (!module) throw CaptureException(ERROR_XMLUTIL_GETMODULEHANDLEFAILURE, u"");
@@ -53,26 +66,26 @@ void XMLUtilWrapper::CheckXMLResult(int result) const {
   throw CaptureException(result, text);
 }
 
-void XMLUtilWrapper::WriteTag(XMLStream stream, const char16_t* tag) const {
-  CheckXMLResult(fn_.WriteTag(stream, tag));
+void XMLUtilWrapper::WriteTag(XMLStream stream, const XMLText& tag) const {
+  CheckXMLResult(fn_.WriteTag(stream, tag.get()));
 }
 
-void XMLUtilWrapper::WriteValueNode(XMLStream stream, const char16_t* begin, const char16_t* end,
-                                    const char16_t* value) const {
-  CheckXMLResult(fn_.WriteValueNode(stream, begin, end, value));
+void XMLUtilWrapper::WriteValueNode(XMLStream stream, const XMLText& begin, const XMLText& end,
+                                    const XMLText& value) const {
+  CheckXMLResult(fn_.WriteValueNode(stream, begin.get(), end.get(), value.get()));
 }
 
-void XMLUtilWrapper::WriteTrustedValueNode(XMLStream stream, const char16_t* begin,
-                                           const char16_t* end, const char16_t* value) const {
-  CheckXMLResult(fn_.WriteTrustedValueNode(stream, begin, end, value));
+void XMLUtilWrapper::WriteTrustedValueNode(XMLStream stream, const XMLText& begin,
+                                           const XMLText& end, const XMLText& value) const {
+  CheckXMLResult(fn_.WriteTrustedValueNode(stream, begin.get(), end.get(), value.get()));
 }
 
-void XMLUtilWrapper::WriteUntrustedText(XMLStream stream, const char16_t* text) const {
-  CheckXMLResult(fn_.WriteUntrustedText(stream, text));
+void XMLUtilWrapper::WriteUntrustedText(XMLStream stream, const XMLText& text) const {
+  CheckXMLResult(fn_.WriteUntrustedText(stream, text.get()));
 }
 
-void XMLUtilWrapper::WriteTrustedText(XMLStream stream, const char16_t* text) const {
-  CheckXMLResult(fn_.WriteTrustedText(stream, text));
+void XMLUtilWrapper::WriteTrustedText(XMLStream stream, const XMLText& text) const {
+  CheckXMLResult(fn_.WriteTrustedText(stream, text.get()));
 }
 
 void XMLUtilWrapper::CopyTrustedBufferToStream(XMLStream stream, const char16_t* buffer,

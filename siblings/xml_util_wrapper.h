@@ -9,6 +9,26 @@ namespace tessivane {
 
 using XMLStream = ZorXMLStream*;
 
+// A text on its way to the XML library, which reads zero-terminated strings. A string that
+// holds U+0000 is handed over with every U+0000 replaced by U+FFFD, so nothing after it is
+// cut off; a literal, or a string without U+0000, is passed as it is, without a copy.
+class XMLText {
+ public:
+  XMLText(const char16_t* text) : text_(text) {}
+  XMLText(const std::u16string& text);
+  XMLText(const XMLText&) = delete;
+  XMLText& operator=(const XMLText&) = delete;
+
+  const char16_t* get() const { return text_; }
+
+ private:
+  const char16_t* text_;
+  std::u16string carried_;  // the copy with U+FFFD, when one was needed
+};
+
+// U+0000 as U+FFFD, in place.
+void CarryNulAsReplacement(std::u16string& text);
+
 // The host's loaded XML utility library, bound by name. Every call whose result is not
 // 0 throws CaptureException with the library's code and last error text.
 class XMLUtilWrapper {
@@ -17,13 +37,13 @@ class XMLUtilWrapper {
   // -108 (a function is missing; its name is the text).
   XMLUtilWrapper();
 
-  void WriteTag(XMLStream stream, const char16_t* tag) const;
-  void WriteValueNode(XMLStream stream, const char16_t* begin, const char16_t* end,
-                      const char16_t* value) const;
-  void WriteTrustedValueNode(XMLStream stream, const char16_t* begin, const char16_t* end,
-                             const char16_t* value) const;
-  void WriteUntrustedText(XMLStream stream, const char16_t* text) const;
-  void WriteTrustedText(XMLStream stream, const char16_t* text) const;
+  void WriteTag(XMLStream stream, const XMLText& tag) const;
+  void WriteValueNode(XMLStream stream, const XMLText& begin, const XMLText& end,
+                      const XMLText& value) const;
+  void WriteTrustedValueNode(XMLStream stream, const XMLText& begin, const XMLText& end,
+                             const XMLText& value) const;
+  void WriteUntrustedText(XMLStream stream, const XMLText& text) const;
+  void WriteTrustedText(XMLStream stream, const XMLText& text) const;
   void CopyTrustedBufferToStream(XMLStream stream, const char16_t* buffer, int length) const;
   // Content size in bytes.
   int CalculateStreamSize(XMLStream stream) const;

@@ -39,12 +39,12 @@ void FFSnapshotGenerator::NoteLeftOut(const std::u16string& sentence) {
 }
 
 FFElement* FFSnapshotGenerator::FindElementForNode(platform::Node& node) const {
-  auto found = elementsByNode_.find(node.Identity());
-  return found == elementsByNode_.end() ? nullptr : found->second.element;
+  const auto* found = elementsByNode_.find(node.Identity());
+  return found ? found->second.element : nullptr;
 }
 
 void FFSnapshotGenerator::RegisterElementForNode(platform::Node& node, FFElement* element) {
-  elementsByNode_.insert_or_assign(node.Identity(), NodeEntry{platform::MakeRef(&node), element});
+  elementsByNode_[node.Identity()] = NodeEntry{platform::MakeRef(&node), element};
 }
 
 int FFSnapshotGenerator::IsFocusNode(platform::Node& node) const {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "siblings/capture_configuration_wrapper.h"
 #include "siblings/xml_util_wrapper.h"
+#include "snapshot/node_map.h"
 #include "snapshot/queries.h"
 
 namespace tessivane {
@@ -44,6 +45,10 @@ class FFSnapshotGenerator {
   void RegisterElementForNode(platform::Node& node, FFElement* element);
   // 1 when the focus node is set and is node.
   int IsFocusNode(platform::Node& node) const;
+
+  // Limit on the URL bar's auto-complete records in this capture; negative means no limit.
+  void SetMaxItemCount(int32_t count) { maxItemCount_ = count; }
+  int32_t GetMaxItemCount() const { return maxItemCount_; }
 
   NativeWindowHandle GetWindow() const { return window_; }
   const std::u16string& GetPath() const { return path_; }
@@ -86,7 +91,7 @@ class FFSnapshotGenerator {
 
   struct NodeEntry {
     platform::Ref<platform::Node> node;
-    FFElement* element;
+    FFElement* element = nullptr;
   };
 
   NativeWindowHandle window_;
@@ -94,7 +99,7 @@ class FFSnapshotGenerator {
   std::vector<std::unique_ptr<FFElement>> roots_;
   platform::Ref<platform::XULWindow> chromeWindow_;
   platform::Ref<platform::Node> focusNode_;
-  std::unordered_map<uintptr_t, NodeEntry> elementsByNode_;
+  NodeMap<NodeEntry> elementsByNode_;
   CaptureConfigurationWrapper configuration_;
   ConfigurationHandle configurationHandle_;
   bool captureAllImages_ = false;
@@ -106,6 +111,7 @@ class FFSnapshotGenerator {
   std::u16string leftOut_;
   int32_t* scriptAccessFlag_;
   int32_t* otherAccessFlag_;
+  int32_t maxItemCount_ = -1;
 };
 
 }  // namespace tessivane

@@ -3,6 +3,7 @@
 // window and prints the control-info document inside one root element.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -127,30 +128,82 @@ int Configure(Run& run, const HostOptions& options) {
   return 0;
 }
 
-std::string ReadStream(Run& run) {
+// The stream's content, read out once; the stream is deleted at once, so the document is
+// held twice only for the moment of the copy.
+std::u16string TakeStream(Run& run) {
   int size = 0;
-  if (run.libs.CalculateStreamSize(run.stream, &size) != 0) return std::string();
-  std::vector<char16_t> buffer(static_cast<size_t>(size) / 2 + 1);
-  int count = 0;
-  if (run.libs.CopyStreamToBuffer(run.stream, buffer.data(),
-                                  static_cast<int>(buffer.size() * sizeof(char16_t)),
-                                  &count) != 0) {
-    return std::string();
+  std::u16string text;
+  if (run.libs.CalculateStreamSize(run.stream, &size) == 0) {
+    text.resize(static_cast<size_t>(size) / 2 + 1);
+    int count = 0;
+    if (run.libs.CopyStreamToBuffer(run.stream, text.data(),
+                                    static_cast<int>(text.size() * sizeof(char16_t)), &count) == 0) {
+      text.resize(static_cast<size_t>(count));
+    } else {
+      text.clear();
+    }
   }
-  return platform::Utf16ToUtf8(std::u16string_view(buffer.data(), static_cast<size_t>(count)));
+  run.libs.DeleteStream(run.stream);
+  run.stream = nullptr;
+  return text;
 }
 
-void PrintDocument(const std::string& body, bool indent) {
-  std::string document = "<CAPTURE>" + body + "</CAPTURE>";
+// UTF-16 to UTF-8 in pieces of a fixed buffer written straight to stdout, so the document
+// is never held a second time; a lone surrogate becomes U+FFFD.
+void WriteUtf8(std::u16string_view text) {
+  constexpr size_t kUnits = 1 << 16;
+  std::vector<char> buffer(kUnits * 3 + 4);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.size(), at + kUnits);
+    // Never split a surrogate pair between two pieces.
+    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) ++end;
+    char* out = buffer.data();
+    for (size_t i = at; i < end; ++i) {
+      char32_t code = text[i];
+      if (code < 0x80) {
+        *out++ = static_cast<char>(code);
+        continue;
+      }
+      if (code >= 0xD800 && code <= 0xDBFF && i + 1 < end && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+      } else if (code >= 0xD800 && code <= 0xDFFF) {
+        code = 0xFFFD;
+      }
+      if (code < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+      } else if (code < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      } else {
+        *out++ = static_cast<char>(0xF0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      }
+      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    std::cout.write(buffer.data(), out - buffer.data());
+    at = end;
+  }
+}
+
+void PrintDocument(std::u16string body, bool indent) {
   if (indent) {
+    std::string document = "<CAPTURE>" + platform::Utf16ToUtf8(body) + "</CAPTURE>";
+    std::u16string().swap(body);
     pugi::xml_document parsed;
-    if (parsed.load_buffer(document.data(), document.size(),
-                           pugi::parse_default | pugi::parse_ws_pcdata_single)) {
+    if (parsed.load_buffer_inplace(document.data(), document.size(),
+                                   pugi::parse_default | pugi::parse_ws_pcdata_single)) {
       parsed.save(std::cout, "  ", pugi::format_indent | pugi::format_no_declaration);
       return;
     }
+    std::cout << document << "\n";
+    return;
   }
-  std::cout << document << "\n";
+  std::cout << "<CAPTURE>";
+  WriteUtf8(body);
+  std::cout << "</CAPTURE>\n";
 }
 
 }  // namespace
@@ -257,10 +310,15 @@ int main(int argc, char** argv) {
     }
     run.libs.DeleteString(captureError);
   }
+  // The capture and the scene are done with: free them before the document is read out,
+  // so that they and the copies of the document are never held at once.
+  if (run.info) run.libs.DeleteControlInfo(run.info);
+  run.info = nullptr;
+  scene.reset();
   if (options.inspect) {
     inspector::InspectorSource source;
     source.title = options.scene ? "scene " + *options.scene : "window " + std::to_string(options.window.value_or(0));
-    source.captureXml = ReadStream(run);
+    source.captureXml = platform::Utf16ToUtf8(TakeStream(run));
     if (live) {
       // The window as captured (after any restarts), placed at the captured window's corner.
       source.title = "Firefox " + (options.file ? *options.file : options.url ? *options.url : std::string("window"));
@@ -284,6 +342,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  PrintDocument(ReadStream(run), options.indent);
+  PrintDocument(TakeStream(run), options.indent);
   return 0;
 }

@@ -181,8 +181,8 @@ bool FFHTMLBrowserControl::IsHostVisible() const {
 void FFHTMLBrowserControl::WriteHTMLElementRecord(const std::u16string& name,
                                                   const std::u16string& refId) {
   xml_.WriteTag(documentStream_, u"<HTMLELEMENT>");
-  xml_.WriteValueNode(documentStream_, u"<NAME>", u"</NAME>", name.c_str());
-  xml_.WriteValueNode(documentStream_, u"<REFID>", u"</REFID>", refId.c_str());
+  xml_.WriteValueNode(documentStream_, u"<NAME>", u"</NAME>", name);
+  xml_.WriteValueNode(documentStream_, u"<REFID>", u"</REFID>", refId);
 }
 
 void FFHTMLBrowserControl::EndHTMLElementRecord() { xml_.WriteTag(documentStream_, u"</HTMLELEMENT>"); }
@@ -427,7 +427,7 @@ int FFHTMLBrowserControl::WriteDocumentHTML(const XMLUtilWrapper& xml, XMLStream
     if (auto root = document_->DocumentElement()) markup += ElementMarkup(*root);
   }
   markup += u"</html>";
-  xml.WriteTrustedText(stream, markup.c_str());
+  xml.WriteTrustedText(stream, markup);
   return 0;
 }
 

@@ -64,6 +64,11 @@ bool HidesOverflow(int32_t code) {
 
 }  // namespace
 
+const CSSPropertyNames& PropertyNames() {
+  static const CSSPropertyNames names;
+  return names;
+}
+
 int32_t PositionCode(std::u16string_view value) { return Lookup(kPositionCodes, value); }
 int32_t OverflowCode(std::u16string_view value) { return Lookup(kOverflowCodes, value); }
 int32_t DisplayCode(std::u16string_view value) { return Lookup(kDisplayCodes, value); }
@@ -105,12 +110,13 @@ platform::Ref<platform::CSSStyleDeclaration> ComputedStyleOf(platform::Node& nod
 void ReadComputedStyle(platform::Node& node, FFHTMLElementInfo& info) {
   auto style = ComputedStyleOf(node);
   if (!style) return;
-  info.position = PositionCode(style->GetPropertyValue(u"position"));
-  info.overflowX = OverflowCode(style->GetPropertyValue(u"overflow-x"));
-  info.overflowY = OverflowCode(style->GetPropertyValue(u"overflow-y"));
-  info.display = DisplayCode(style->GetPropertyValue(u"display"));
-  info.visibility = style->GetPropertyValue(u"visibility");
-  info.zIndex = ZIndexValue(style->GetPropertyValue(u"z-index"));
+  const CSSPropertyNames& names = PropertyNames();
+  info.position = PositionCode(style->GetPropertyValue(names.position));
+  info.overflowX = OverflowCode(style->GetPropertyValue(names.overflowX));
+  info.overflowY = OverflowCode(style->GetPropertyValue(names.overflowY));
+  info.display = DisplayCode(style->GetPropertyValue(names.display));
+  info.visibility = style->GetPropertyValue(names.visibility);
+  info.zIndex = ZIndexValue(style->GetPropertyValue(names.zIndex));
 }
 
 }  // namespace tessivane

@@ -26,6 +26,18 @@ int32_t DisplayCode(std::u16string_view value);
 // 0 for "auto"; otherwise the leading decimal integer (with its sign), 0 when there is none.
 int32_t ZIndexValue(std::u16string_view value);
 
+// The style property names the walk reads, each built once: the platform interface takes a
+// property name as a string, and building it for every node would cost an allocation each.
+struct CSSPropertyNames {
+  const std::u16string position = u"position";
+  const std::u16string overflowX = u"overflow-x";
+  const std::u16string overflowY = u"overflow-y";
+  const std::u16string display = u"display";
+  const std::u16string visibility = u"visibility";
+  const std::u16string zIndex = u"z-index";
+};
+const CSSPropertyNames& PropertyNames();
+
 // An element clips its content when it hides or scrolls what overflows and is one of the
 // block tags that do so.
 bool ClipsContent(const std::u16string& tagName, int32_t overflowX, int32_t overflowY);

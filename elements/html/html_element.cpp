@@ -300,7 +300,7 @@ std::u16string FFHTMLElement::BuildMarkup() const {
 }
 
 int FFHTMLElement::WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) {
-  xml.WriteTrustedText(stream, BuildMarkup().c_str());
+  xml.WriteTrustedText(stream, BuildMarkup());
   return 0;
 }
 

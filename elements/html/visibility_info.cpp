@@ -45,7 +45,7 @@ int32_t FFLayoutCache::PositionCode(platform::Node& node) {
   auto [entry, added] = positions_.try_emplace(node.Identity(), kPositionStatic);
   if (added) {
     if (auto style = ComputedStyleOf(node)) {
-      entry->second = tessivane::PositionCode(style->GetPropertyValue(u"position"));
+      entry->second = tessivane::PositionCode(style->GetPropertyValue(PropertyNames().position));
     }
   }
   return entry->second;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 #include "output/rect.h"
 #include "platform/platform.h"
+#include "snapshot/node_map.h"
 
 namespace tessivane {
 
@@ -60,10 +60,10 @@ class FFLayoutCache {
   };
   platform::Node* body_;
   platform::Node* root_;
-  std::unordered_map<uintptr_t, int32_t> positions_;
-  std::unordered_map<uintptr_t, Sum> offsets_;
-  std::unordered_map<uintptr_t, Sum> corrections_;
-  std::unordered_map<uintptr_t, Start> starts_;
+  NodeMap<int32_t> positions_;
+  NodeMap<Sum> offsets_;
+  NodeMap<Sum> corrections_;
+  NodeMap<Start> starts_;
 };
 
 // The visibility computation of one page node inside its document host (null for a

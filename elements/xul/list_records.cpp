@@ -8,7 +8,7 @@ namespace tessivane {
 
 void WriteChromeListItem(const XMLUtilWrapper& xml, XMLStream stream, const ListBoxItem& item) {
   xml.WriteTag(stream, u"<OBJECT>");
-  xml.WriteValueNode(stream, u"<ID>", u"</ID>", item.id.c_str());
+  xml.WriteValueNode(stream, u"<ID>", u"</ID>", item.id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"ListBoxItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
   WriteProperty(xml, stream, u"Subtype", 0, u"STRING", u"ListBoxItem");

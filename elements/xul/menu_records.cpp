@@ -26,7 +26,7 @@ const char16_t* MenuItemKindText(int32_t kind) {
 void MenuItemInfo::Write(const XMLUtilWrapper& xml, XMLStream stream) const {
   const char16_t* kindText = MenuItemKindText(kind);
   xml.WriteTag(stream, u"<OBJECT>");
-  xml.WriteValueNode(stream, u"<ID>", u"</ID>", id.c_str());
+  xml.WriteValueNode(stream, u"<ID>", u"</ID>", id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"MenuItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
   WriteProperty(xml, stream, u"Subtype", 0, u"STRING", kindText);

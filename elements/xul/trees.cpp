@@ -34,7 +34,7 @@ std::u16string EscapeItemPathStep(const std::u16string& text) {
 
 void TreeItemInfo::Write(const XMLUtilWrapper& xml, XMLStream stream) const {
   xml.WriteTag(stream, u"<OBJECT>");
-  xml.WriteValueNode(stream, u"<ID>", u"</ID>", id.c_str());
+  xml.WriteValueNode(stream, u"<ID>", u"</ID>", id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"TreeItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
   WriteProperty(xml, stream, u"Subtype", 0, u"STRING", u"TreeItem");

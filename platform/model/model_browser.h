@@ -5,6 +5,7 @@
 // replaces a shell's document but keeps the old one); the browser counts the references it
 // hands out so that tests can prove a client released them all.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -57,7 +58,8 @@ class ModelBrowser {
   ModelBrowser(const ModelBrowser&) = delete;
   ModelBrowser& operator=(const ModelBrowser&) = delete;
 
-  // References handed to clients and not yet released.
+  // References handed to clients and not yet released. Counted atomically, so that tests
+  // of hosts that (against the contract) capture from two threads read a true count.
   int64_t OutstandingReferences() const { return outstanding_; }
   void AddReference() { ++outstanding_; }
   void DropReference() { --outstanding_; }
@@ -99,7 +101,7 @@ class ModelBrowser {
  private:
   friend class ModelDocShell;
 
-  int64_t outstanding_ = 0;
+  std::atomic<int64_t> outstanding_ = 0;
   // Holds the lowest browser number that no other living browser holds; node identities
   // start above that number times kIdentityRange.
   struct IdentityRange {

@@ -57,7 +57,8 @@ const SafeTextCase kSafeTextCases[] = {
     {u"a&b", u"a&amp;b"},
     {u"<p class=\"x\" id='y'>", u"&lt;p class=&quot;x&quot; id=&apos;y&apos;&gt;"},
     {u"&amp;", u"&amp;amp;"},
-    {u"tab\tlf\ncr\r", u"tab\tlf\ncr\r"},
+    // A raw CR would reach a reader as a line feed; a character reference reaches it as CR.
+    {u"tab\tlf\ncr\r\r\n", u"tab\tlf\ncr&#13;&#13;\n"},
     {u"a\0b"sv, u"a\uFFFDb"},
     {u"\x01\x08\x0B\x0C\x1F", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
     {u"\x7F\x85\xA0\uE000\uFFFD", u"\x7F\x85\xA0\uE000\uFFFD"},
@@ -117,6 +118,23 @@ TEST_F(XMLStreamTest, EachWriterAppendsItsExactText) {
   EXPECT_EQ(Content(),
             u"<PROP><NAME>a<b</NAME><VALUE>x&amp;y</VALUE>&apos;q&apos;<raw a=\"1\"/>"
             u"a<\0b</PROP>"sv);
+}
+
+// Documents far larger than the first chunk, filled again after a reset: every unit comes
+// back in order, and pieces that straddle chunk boundaries are whole.
+TEST_F(XMLStreamTest, LargeContentRoundTripsAcrossChunksAndResets) {
+  std::u16string piece = u"<v>";
+  for (int i = 0; i < 997; ++i) piece += static_cast<char16_t>(u'a' + i % 26);
+  piece += u"&\r</v>";
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(ResetStream(stream_), ZORXML_OK);
+    std::u16string expected;
+    for (int i = 0; i < 3000; ++i) {
+      ASSERT_EQ(WriteValueNode(stream_, u"<p>", u"</p>", piece.c_str()), ZORXML_OK);
+      expected += u"<p>&lt;v&gt;" + piece.substr(3, 997) + u"&amp;&#13;&lt;/v&gt;</p>";
+    }
+    ASSERT_EQ(Content(), expected) << "round " << round;
+  }
 }
 
 TEST_F(XMLStreamTest, SizeAndCopyRoundTripNonBmpText) {

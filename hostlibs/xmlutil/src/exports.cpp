@@ -14,6 +14,7 @@
 namespace {
 
 using zorxml::Piece;
+using zorxml::Terminated;
 
 int Fail(int code, std::initializer_list<std::u16string_view> text) noexcept {
   zorxml::SetLastError(text);
@@ -75,14 +76,15 @@ int AppendValueNode(std::u16string_view function, ZorXMLStream* stream, const ch
   if (begin == nullptr) return NullArgument(function, u"begin");
   if (end == nullptr) return NullArgument(function, u"end");
   if (value == nullptr) return NullArgument(function, u"value");
-  return Append(*stream, function, {{begin, false}, {value, makeValueSafe}, {end, false}});
+  return Append(*stream, function,
+                {Terminated(begin, false), Terminated(value, makeValueSafe), Terminated(end, false)});
 }
 
 int AppendText(std::u16string_view function, std::u16string_view argument, ZorXMLStream* stream,
                const char16_t* text, bool makeSafe) noexcept {
   if (stream == nullptr) return NullStream(function);
   if (text == nullptr) return NullArgument(function, argument);
-  return Append(*stream, function, {{text, makeSafe}});
+  return Append(*stream, function, {Terminated(text, makeSafe)});
 }
 
 }  // namespace
@@ -127,8 +129,7 @@ int CopyTrustedBufferToStream(ZorXMLStream* stream, const char16_t* buffer, int 
   if (stream == nullptr) return NullStream(function);
   if (buffer == nullptr) return NullArgument(function, u"buffer");
   if (length < 0) return NegativeSize(function, u"length");
-  const std::u16string_view text(buffer, static_cast<std::size_t>(length));
-  return Append(*stream, function, {{text, false}});
+  return Append(*stream, function, {{buffer, static_cast<std::size_t>(length), false, false}});
 }
 #endif
 
@@ -147,14 +148,14 @@ int CopyStreamToBuffer(ZorXMLStream* stream, char16_t* buffer, int sizeInBytes, 
   if (buffer == nullptr) return NullArgument(function, u"buffer");
   if (sizeInBytes < 0) return NegativeSize(function, u"sizeInBytes");
   if (count == nullptr) return NullArgument(function, u"count");
-  const std::u16string& content = stream->content;
+  const zorxml::ChunkedText& content = stream->content;
   const std::uint64_t neededBytes = (static_cast<std::uint64_t>(content.size()) + 1) * 2;
   if (neededBytes > static_cast<std::uint64_t>(sizeInBytes)) {
     return Fail(ZORXML_ERROR_BUFFER_TOO_SMALL,
                 {function, u": the buffer holds ", Decimal(sizeInBytes).View(),
                  u" bytes but the content and its terminator need ", Decimal(neededBytes).View()});
   }
-  std::copy(content.begin(), content.end(), buffer);
+  content.CopyTo(buffer);
   buffer[content.size()] = u'\0';
   *count = static_cast<int>(content.size());
   return ZORXML_OK;
@@ -179,6 +180,6 @@ int DeleteStream(ZorXMLStream* stream) {
 int ResetStream(ZorXMLStream* stream) {
   if (stream == nullptr) return NullStream(u"ResetStream");
   // Keeps the storage: a reset stream is usually filled again to a similar size.
-  stream->content.clear();
+  stream->content.Clear();
   return ZORXML_OK;
 }

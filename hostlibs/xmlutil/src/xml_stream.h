@@ -1,26 +1,74 @@
-// The stream behind the public handle: a growable buffer of UTF-16 code units.
+// The stream behind the public handle: UTF-16 code units kept in chunks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <string>
+#include <memory>
 #include <string_view>
-
-struct ZorXMLStream {
-  std::u16string content;
-};
+#include <vector>
 
 namespace zorxml {
 
 // The content's size in bytes must fit a signed 32-bit int.
 inline constexpr std::size_t kMaxStreamUnits = INT32_MAX / 2;
 
-// One piece of an append: written unchanged, or made safe first.
+// Growable text in chunks that double in size up to a cap. Growing never copies what is
+// already written, and a cleared text keeps its chunks, so a stream that is reset and
+// filled again to a similar size takes no new memory.
+class ChunkedText {
+ public:
+  // A position to return to when an append has to be undone.
+  struct Mark {
+    std::size_t size, chunk, used;
+  };
+
+  std::size_t size() const { return size_; }
+  Mark GetMark() const { return {size_, chunk_, used_}; }
+  void Restore(const Mark& mark);
+  void Clear() { Restore({0, 0, 0}); }
+
+  // Appends text; false, with nothing appended, when the content would pass
+  // kMaxStreamUnits. A std::bad_alloc can leave part of the text appended: the caller
+  // restores a mark.
+  bool Append(std::u16string_view text);
+  // Copies the whole content to out, which has room for size() units.
+  void CopyTo(char16_t* out) const;
+
+ private:
+  struct Chunk {
+    std::unique_ptr<char16_t[]> units;
+    std::size_t capacity;
+  };
+  // Makes chunk_ + 1 available (taking a kept one or allocating) and moves to it.
+  void NextChunk();
+
+  std::vector<Chunk> chunks_;
+  std::size_t chunk_ = 0;  // the chunk being filled
+  std::size_t used_ = 0;   // units used in it
+  std::size_t size_ = 0;
+};
+
+// One piece of an append: `length` units, or up to the first U+0000 when `terminated`;
+// written unchanged, or made safe first.
 struct Piece {
-  std::u16string_view text;
+  const char16_t* text;
+  std::size_t length;
+  bool terminated;
   bool makeSafe;
 };
+
+inline Piece Terminated(const char16_t* text, bool makeSafe) {
+  return {text, SIZE_MAX, true, makeSafe};
+}
+
+}  // namespace zorxml
+
+struct ZorXMLStream {
+  zorxml::ChunkedText content;
+};
+
+namespace zorxml {
 
 // Appends all pieces or none. Returns false, stream unchanged, when the content would
 // exceed kMaxStreamUnits; a std::bad_alloc also leaves the stream unchanged.

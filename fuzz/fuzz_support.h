@@ -1,0 +1,143 @@
+// What the fuzz targets share: turning fuzz bytes into UTF-16, checking that a document is
+// well-formed XML, and a browser scene captured through the exported functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "Fennix.h"
+#include "ZorXMLUtil.h"
+#include "platform/model/model_browser.h"
+#include "platform/model/scene_loader.h"
+#include "platform/unicode.h"
+#include "tessivane.h"
+
+namespace tessivane::fuzz {
+
+// A finding: says what broke and aborts, so libFuzzer keeps the input.
+[[noreturn]] inline void Fail(const char* what, std::string_view detail = {}) {
+  std::fprintf(stderr, "fuzz finding: %s\n%.*s\n", what, static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+// Pairs of bytes as UTF-16 code units (little-endian), so that every code unit, lone
+// surrogates and U+0000 included, can occur.
+inline std::u16string CodeUnits(const uint8_t* data, size_t size) {
+  std::u16string text;
+  text.reserve(size / 2);
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+  }
+  return text;
+}
+
+// A code unit sequence that XML 1.0 allows as character data: no C0 control but tab, LF
+// and CR, no lone surrogate, no U+FFFE or U+FFFF.
+inline bool AllXmlChars(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Aborts unless `body`, wrapped in one root element, is a well-formed XML document.
+inline void RequireWellFormed(std::u16string_view body, const char* what) {
+  if (!AllXmlChars(body)) Fail(what, "a character XML does not allow");
+  const std::string text = "<R>" + platform::Utf16ToUtf8(body) + "</R>";
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+  if (!parsed) Fail(what, parsed.description());
+}
+
+// The whole content of a stream.
+inline std::u16string StreamText(ZorXMLStream* stream) {
+  int size = 0;
+  if (CalculateStreamSize(stream, &size) != 0) Fail("CalculateStreamSize failed");
+  std::u16string text(static_cast<size_t>(size) / 2 + 1, u'\0');
+  int count = 0;
+  if (CopyStreamToBuffer(stream, text.data(), static_cast<int>(text.size() * 2), &count) != 0) {
+    Fail("CopyStreamToBuffer failed");
+  }
+  text.resize(static_cast<size_t>(count));
+  return text;
+}
+
+// A loaded scene installed as the browser, with a configuration, captured and written
+// through the exports.
+class CapturedScene {
+ public:
+  explicit CapturedScene(platform::model::Scene scene)
+      : scene_(std::move(scene)),
+        browser_(std::move(scene_.browser)),
+        backend_(browser_, scene_.windowSystem.get()) {
+    if (CaptureInit(u"/opt/host") != 0 || CreateCaptureConfiguration(&configuration_) != 0) {
+      Fail("setting up a capture failed");
+    }
+  }
+  ~CapturedScene() {
+    ModuleUnloadOccuring();
+    DeleteCaptureConfiguration(configuration_);
+  }
+  CapturedScene(const CapturedScene&) = delete;
+  CapturedScene& operator=(const CapturedScene&) = delete;
+
+  platform::model::ModelBrowser& Browser() { return browser_; }
+  FennixConfiguration* Configuration() { return configuration_; }
+
+  // Captures one window and writes the whole document; checks that it is well-formed and
+  // that the deleted capture holds no browser object. Returns the capture's result.
+  int CaptureAndCheck(TessivaneWindowHandle window) {
+    int32_t maxItems = 3, scriptFlag = 1, otherFlag = 1;
+    CaptureParameters params{&maxItems, configuration_, &scriptFlag, &otherFlag};
+    TessivaneControlInfo info = nullptr;
+    const int result = CaptureControlInfo(window, &params, &info);
+    if (result != 0) {
+      if (info) Fail("a failed capture handed out a handle");
+      return result;
+    }
+    ZorXMLStream* stream = nullptr;
+    CreateStream(0, &stream);
+    const int written = WriteControlInfo(stream, info, 1, nullptr);
+    const std::u16string document = StreamText(stream);
+    DeleteStream(stream);
+    DeleteControlInfo(info);
+    if (written == 0) RequireWellFormed(document, "the capture's document is not well-formed XML");
+    if (browser_.OutstandingReferences() != 0) Fail("a deleted capture still holds browser objects");
+    return written;
+  }
+
+ private:
+  platform::model::Scene scene_;
+  platform::model::ModelBrowser browser_;
+  platform::model::ScopedBackend backend_;
+  FennixConfiguration* configuration_ = nullptr;
+};
+
+// A browser window (handle 4100) whose content browser shows `body`, the JSON children of
+// the page's BODY element.
+inline std::string PageScene(const std::string& body) {
+  return R"({"threads": [{"id": 7, "focus": 4100}],
+    "windows": [{"handle": 4100, "rect": [0, 0, 1024, 768], "thread": 7, "style": ["WS_VISIBLE"]}],
+    "chrome": [{"window": 4100, "document": {"root": {"tag": "window", "box": [0, 0, 1024, 768], "children": [
+      {"tag": "browser", "id": "content", "box": [0, 40, 1024, 728],
+       "contentDocument": {"type": "html", "url": "https://example.com/", "root": {"tag": "html",
+         "box": [0, 0, 1024, 700], "children": [{"tag": "body", "box": [0, 0, 1024, 700], "children": [)" +
+         body + "]}]}}}]}}}]}";
+}
+
+}  // namespace tessivane::fuzz

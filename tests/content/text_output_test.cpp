@@ -1,0 +1,62 @@
+// Page texts that XML cannot carry as they stand: U+0000 and carriage returns, captured
+// and written through the exports, and read back by an XML parser.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "content/content_page.h"
+
+namespace tessivane::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// The VALUE of the first property with this name inside an element object, as a parser
+// reads it.
+std::string ParsedValue(const std::string& object, const std::string& name) {
+  pugi::xml_document document;
+  const std::string text = "<CAPTURE>" + object + "</OBJECT></CAPTURE>";
+  if (!document.load_buffer(text.data(), text.size())) return "(does not parse)";
+  for (const pugi::xpath_node& found : document.select_nodes("//PROP")) {
+    if (name == found.node().child_value("NAME")) return found.node().child_value("VALUE");
+  }
+  return "(no " + name + ")";
+}
+
+TEST(TextOutput, NulIsCarriedAsReplacementCharacterInIdsPathsNamesAndValues) {
+  ContentPage page;
+  page.body.Add("a").Id("nul\0after"s).Attr("da\0ta"s, "one\0two"s).Box(10, 10, 40, 20);
+  page.Capture();
+
+  const std::string id = "nul" + kReplacement + "after";
+  const std::string object = page.Object(id);
+  ASSERT_FALSE(object.empty()) << page.xml;
+  for (const std::string& record :
+       {Prop("Tag Id", "STRING", id), Prop("Element Path", "STRING", "a[@id=&apos;" + id + "&apos;]"),
+        Prop("[da" + kReplacement + "ta]", "STRING", "one" + kReplacement + "two"),
+        Prop("[id]", "STRING", id)}) {
+    EXPECT_NE(object.find(record), std::string::npos) << record << "\n" << object;
+  }
+  pugi::xml_document whole;
+  const std::string document = "<CAPTURE>" + page.xml + "</CAPTURE>";
+  EXPECT_TRUE(whole.load_buffer(document.data(), document.size()));
+}
+
+TEST(TextOutput, CarriageReturnsReadBackExactly) {
+  ContentPage page;
+  page.body.Add("textarea").Id("notes").Value("one\r\ntwo\rthree").Attr("title", "a\rb").Box(10, 20, 200, 100);
+  page.Capture();
+
+  const std::string object = page.Object("notes");
+  EXPECT_NE(object.find(Prop("Text", "STRING", "one&#13;\ntwo&#13;three")), std::string::npos) << object;
+  EXPECT_NE(object.find(Prop("[title]", "STRING", "a&#13;b")), std::string::npos) << object;
+  EXPECT_EQ(ParsedValue(object, "Text"), "one\r\ntwo\rthree");
+  EXPECT_EQ(ParsedValue(object, "[title]"), "a\rb");
+}
+
+}  // namespace
+}  // namespace tessivane::testing
