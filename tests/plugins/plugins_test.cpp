@@ -20,6 +20,7 @@
 #include "platform/model/model_node.h"
 #include "platform/model/scene_loader.h"
 #include "script/page_scripts.h"
+#include "support/wrapped_script.h"
 #include "support/xml_text.h"
 
 namespace tessivane::testing {
@@ -29,26 +30,6 @@ using platform::model::ModelDocument;
 using platform::model::ModelNode;
 
 constexpr int64_t kWindow = 4100;
-
-// The caller's script inside the wrapper text: the string literal handed to the wrapper.
-std::u16string ScriptInWrapper(const std::u16string& text) {
-  const std::u16string open = u"})(\"";
-  const std::u16string close = u"\");}finally{";
-  const size_t begin = text.find(open);
-  const size_t end = text.rfind(close);
-  if (begin == std::u16string::npos || end == std::u16string::npos || end < begin) return u"";
-  std::u16string script;
-  for (size_t at = begin + open.size(); at < end; ++at) {
-    char16_t c = text[at];
-    if (c == u'\\' && at + 1 < end) {
-      c = text[++at];
-      if (c == u'r') c = u'\r';
-      if (c == u'n') c = u'\n';
-    }
-    script += c;
-  }
-  return script;
-}
 
 struct Answer {
   std::string type;

@@ -13,34 +13,13 @@
 #include "output/text_format.h"
 #include "platform/model/model_browser.h"
 #include "script/page_scripts.h"
+#include "support/wrapped_script.h"
 
 namespace tessivane::testing {
 namespace {
 
 using platform::model::ModelDocument;
 using platform::model::ModelNode;
-
-// The caller's script inside the wrapper text: the string literal between its head and tail.
-std::u16string ScriptInWrapper(const std::u16string& text) {
-  const std::u16string open = ScriptWrapperHead();
-  const std::u16string close = ScriptWrapperTail();
-  if (text.size() < open.size() + close.size() || text.compare(0, open.size(), open) != 0 ||
-      text.compare(text.size() - close.size(), close.size(), close) != 0) {
-    return u"";
-  }
-  const size_t end = text.size() - close.size();
-  std::u16string script;
-  for (size_t at = open.size(); at < end; ++at) {
-    char16_t c = text[at];
-    if (c == u'\\' && at + 1 < end) {
-      c = text[++at];
-      if (c == u'r') c = u'\r';
-      if (c == u'n') c = u'\n';
-    }
-    script += c;
-  }
-  return script;
-}
 
 class PageScriptHost : public platform::model::ScriptHost {
  public:
