@@ -50,14 +50,15 @@ for scene in examples/*.json; do
   capture "$(basename "$scene" .json)" --scene "$scene"
 done
 
-# The main sample with a point of interest on the text area, a range selected in it (the
-# host captures again after the command changed the page) and the combo box widened to all
-# its entries. Queries are left out until the command-line host runs page scripts with a
-# script engine (without one a query has no answer to pin).
+# The main sample with XPath queries answered by the page (the command-line host runs page
+# scripts in its Node.js script host), a point of interest on the text area, a range
+# selected in it (the host captures again after the command changed the page) and the
+# combo box widened to all its entries.
 area="$(id_of ':HTML:TEXTAREA:')"
 combo="$(id_of ':HTML:SELECT:')"
 [ -n "$area" ] && [ -n "$combo" ] || { echo "update-golden: the main sample lost its text area or combo box" >&2; exit 1; }
 capture browser-configured --scene examples/browser.json --point 200,480 \
+  --query "//input" --query "count(//a)" --query "string(//title)" --query "//input/@type" \
   --command "$area" BeginPosition "" 2 --command "$area" EndPosition "" 7 --command "$area" SelectRange "" "" \
   --command "$combo" Find "" "" --command "$combo" Index "" 0
 
