@@ -4,6 +4,10 @@
 
 namespace tessivane {
 
+LiveCaptures::~LiveCaptures() {
+  for (auto& entry : captures_) new std::shared_ptr<FFSnapshotGenerator>(std::move(entry.second));
+}
+
 LiveCaptures::Handle LiveCaptures::Add(std::unique_ptr<FFSnapshotGenerator> generator) {
   std::shared_ptr<FFSnapshotGenerator> shared(std::move(generator));
   std::lock_guard<std::mutex> hold(lock_);
@@ -29,8 +33,8 @@ std::shared_ptr<FFSnapshotGenerator> LiveCaptures::Remove(Handle handle) {
 }
 
 LiveCaptures& Captures() {
-  static LiveCaptures* const captures = new LiveCaptures;
-  return *captures;
+  static LiveCaptures captures;
+  return captures;
 }
 
 }  // namespace tessivane

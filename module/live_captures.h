@@ -18,6 +18,11 @@ class LiveCaptures {
  public:
   using Handle = void*;
 
+  LiveCaptures() = default;
+  // Captures the host never deleted are left as they are, not torn down: at unload the
+  // XML library and the browser objects they refer to may already be gone.
+  ~LiveCaptures();
+
   Handle Add(std::unique_ptr<FFSnapshotGenerator> generator);
   // The capture behind handle; null when handle is no live capture.
   std::shared_ptr<FFSnapshotGenerator> Find(Handle handle) const;
@@ -32,8 +37,7 @@ class LiveCaptures {
   uintptr_t next_ = 0x7E550000;
 };
 
-// The module's one registry. It is never destroyed: captures the host forgot to delete
-// must not be torn down at exit, after the XML library they write with may be gone.
+// The module's one registry, destroyed when the module unloads.
 LiveCaptures& Captures();
 
 }  // namespace tessivane
