@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -195,6 +196,7 @@ std::unique_ptr<FirefoxBrowser> FirefoxBrowser::Launch(const LaunchOptions& opti
 
   int failurePipe[2];
   if (pipe2(failurePipe, O_CLOEXEC) != 0) throw LiveBrowserError(kBrowserNotStarted, "cannot start the browser: " + ErrnoText(errno));
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     int error = errno;
@@ -204,6 +206,10 @@ std::unique_ptr<FirefoxBrowser> FirefoxBrowser::Launch(const LaunchOptions& opti
   }
   if (pid == 0) {
     setsid();  // its own process group, so stopping it reaches every child process
+    // A launcher killed outright (a crashed or killed test) cannot stop its browser: the
+    // kernel does it instead. The check catches a parent that died before the request.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
