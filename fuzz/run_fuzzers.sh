@@ -16,6 +16,8 @@ declare -A seeds=(
   [script_answer]="fuzz/corpus/script_answer"
   [whole_capture]="fuzz/corpus/whole_capture examples"
 )
+# The scene targets mutate with the scene format's own words.
+declare -A options=([scene_loader]="-dict=fuzz/scene.dict" [whole_capture]="-dict=fuzz/scene.dict")
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene_loader configuration_text xml_escaping query_results script_answer whole_capture)
 work="${FUZZ_WORK_DIR:-$(mktemp -d)}"
@@ -25,7 +27,7 @@ for target in "${targets[@]}"; do
   # A page that takes longer than -timeout seconds would hang the browser: a finding too.
   # shellcheck disable=SC2086
   if ! "$build/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 \
-      -print_final_stats=1 -artifact_prefix="$work/$target-" "$work/$target" ${seeds[$target]} >"$log" 2>&1; then
+      -print_final_stats=1 ${options[$target]:-} -artifact_prefix="$work/$target-" "$work/$target" ${seeds[$target]} >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$target: finding (input and log in $work)" >&2
     exit 1
