@@ -232,6 +232,42 @@ TEST(LiveCapture, ScrollIntoViewMovesTheRealPage) {
   EXPECT_TRUE(seen.count("far-link"));
 }
 
+// "Navigate" on the content browser loads the page in the real tab; the capture restarts,
+// and the next one shows the new page, its title on the tab and its address in the URL bar.
+TEST(LiveCapture, NavigateLoadsThePageInTheRealTab) {
+  LiveSession session;
+  session.Load("page.html");
+  std::vector<CapturedObject> before = ParseObjects(session.Capture());
+  const std::string browserId = ControlId(before, "content");
+  ASSERT_FALSE(browserId.empty());
+  ASSERT_NE(FindByTagId(before, "name"), nullptr);
+  const std::string target = gecko::FileUrl(std::string(TESSIVANE_LIVE_PAGES) + "/inner.html");
+  ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(browserId).c_str(), u"Navigate", u"",
+                              platform::Utf8ToUtf16(target).c_str()),
+            0);
+  EXPECT_EQ(session.CaptureOnce(), -521);
+  EXPECT_FALSE(session.Host().Failure().has_value());
+  // The real tab has loaded the page before the operation returned.
+  Json::Value page = session.Page("return [location.href, document.readyState];");
+  EXPECT_EQ(page[0].asString(), target);
+  EXPECT_EQ(page[1].asString(), "complete");
+
+  // The host collects the changed page; the rewritten command does nothing now.
+  session.Collect();
+  std::vector<CapturedObject> after = ParseObjects(session.Capture());
+  EXPECT_EQ(FindByTagId(after, "name"), nullptr);
+  std::vector<const CapturedObject*> content = PageObjects(after, "");
+  std::set<std::string> seen;
+  ExpectMatchesBrowser(content, BrowserFacts(session, content), seen);
+  EXPECT_TRUE(seen.count("inner-input"));
+  const CapturedObject* url = FindByType(after, "NavigationField");
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->Prop("Text"), target);
+  const CapturedObject* tab = FindByType(after, "TabItem");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->Prop("Text"), "Inner");
+}
+
 // "SelectRange" on a text area and on a frame selects the text in the real page.
 TEST(LiveCapture, SelectRangeSelectsInTheRealPage) {
   LiveSession session;
