@@ -271,7 +271,8 @@ if (sizeMode === "minimized") style.push("WS_MINIMIZE");
 const windowTitle = title;
 const pid = typeof Services !== "undefined" && Services.appinfo ? Services.appinfo.processID : 1000;
 const focusInContent = browserApi && doc.activeElement === browserApi.selectedBrowser;
-return {
+// As JSON text: one string crosses Marionette faster than an object.
+return JSON.stringify({
   scene: {
     version: 1,
     system: {process: pid, foreground: handle,
@@ -286,4 +287,4 @@ return {
   },
   // Where the keyboard focus is: the page, the URL bar, or elsewhere in the chrome.
   focus: focusInContent ? "content" : (urlFocused ? "live-urlbar-input" : "chrome"),
-};
+});
