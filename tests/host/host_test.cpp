@@ -113,7 +113,7 @@ TEST(HostIds, StableAcrossRuns) {
   EXPECT_EQ(html.out, "<CAPTURE><LABEL for=\"name\">Name</LABEL></CAPTURE>\n");
 }
 
-// A document of several 64 K-unit pieces whose text is all surrogate pairs: the host reads the
+// A document of several 64 K-unit pieces whose button text is all surrogate pairs: the host reads the
 // stream out in pieces, and no pair split between two pieces may come out as U+FFFD. The two
 // runs start at positions of opposite parity, so one of them straddles a piece boundary.
 TEST(HostOutput, LargeDocumentKeepsPairsAcrossPieces) {
@@ -131,7 +131,7 @@ TEST(HostOutput, LargeDocumentKeepsPairsAcrossPieces) {
        "contentDocument": {"type": "html", "url": "https://example.com/", "nodes": [
          {"tag": "html", "key": "root", "box": [0, 0, 1000, 5000]},
          {"tag": "body", "key": "b", "parent": "root", "box": [0, 0, 1000, 5000]},
-         {"tag": "p", "key": "p", "parent": "b", "box": [0, 0, 100, 20], "children": [")"
+         {"tag": "button", "key": "p", "parent": "b", "box": [0, 0, 100, 20], "children": [")"
       << run << "x" << run << R"("]}]}}]}}}]})";
   HostRun host = RunHost({"--no-scripts", "--scene", path});
   unlink(path);
