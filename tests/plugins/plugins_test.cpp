@@ -283,6 +283,33 @@ TEST_F(PluginCapture, ScriptAccessPolicies) {
   }
 }
 
+// An object's movie address is the PARAM's text as written: only addresses on the page's
+// own host get script access, however the address is spelled.
+TEST_F(PluginCapture, ObjectMovieOrigins) {
+  const std::pair<const char*, bool> cases[] = {
+      {"banner.swf", true},
+      {"/movies/banner.swf", true},
+      {"//EXAMPLE.com/banner.swf", true},
+      {"//ads.example.net/banner.swf", false},
+      {" /\t/ads.example.net/banner.swf", false},
+      {"\\\\ads.example.net\\banner.swf", false},
+      {"data:application/x-shockwave-flash;base64,AAAA#banner.swf", false},
+      {"https://example.com.ads.example.net/banner.swf", false},
+  };
+  for (const auto& [source, allowed] : cases) {
+    SCOPED_TRACE(source);
+    page = PluginPage();
+    Load([&](Json::Value& scene) { Body(scene)["children"][2]["children"][0]["attrs"][1][1] = source; });
+    const std::string banner = Element(CaptureAll(), "banner");
+    EXPECT_NE(banner.find(Prop("Script Access Allowed", "BOOL", allowed ? "TRUE" : "FALSE", true)), std::string::npos)
+        << banner;
+    EXPECT_EQ(page.ScriptsWith("object[@id=").empty(), !allowed);
+    EXPECT_EQ(run->capture.scriptFlag, allowed ? 1 : 0);
+    run->capture.Browser().SetScriptHost(nullptr);
+    run.reset();
+  }
+}
+
 TEST_F(PluginCapture, DeniedFlashObjectAndPlainContainers) {
   Load();
   const std::string xml = CaptureAll();
