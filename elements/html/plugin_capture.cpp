@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <json/json.h>
 
-#include <pugixml.hpp>
-
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "elements/html/plugins.h"
 #include "module/error_codes.h"
 #include "output/text_format.h"
+#include "output/xml_fragment.h"
 #include "platform/plugin_windows.h"
 #include "script/javascript_helper.h"
 #include "snapshot/snapshot_generator.h"
@@ -265,15 +264,6 @@ void ApplyCommandUpdate(FFHTMLElement& element, const std::vector<ControlCommand
   }
 }
 
-// The movie's output goes into the host's document unchanged, so it must be whole XML: a
-// fragment that closed elements it did not open would break the document around it.
-bool IsWellFormedFragment(const std::u16string& text) {
-  const std::string utf8 = ToUtf8(text);
-  pugi::xml_document document;
-  return document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_fragment,
-                              pugi::encoding_utf8);
-}
-
 }  // namespace
 
 // ---- Java supplemental capture -----------------------------------------------------------
@@ -380,7 +370,7 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
 
   std::u16string output;
   if (helper.RunScript(prefix + u"ZorWriteToStream()", type, output) == 1 &&
-      IsWellFormedFragment(output)) {
+      IsWellFormedXmlFragment(output)) {
     state.outputLength = static_cast<int>(output.size());
     state.output = std::make_unique<char16_t[]>(output.size() + 1);
     std::memcpy(state.output.get(), output.data(), output.size() * sizeof(char16_t));

@@ -244,6 +244,38 @@ TEST_F(PluginCapture, FlashEmbedWritesItsMovieOnce) {
   EXPECT_EQ(CountOf(again, "intro:play"), 0u);
 }
 
+// The movie's text goes raw into the host's document, so only text that fits there is kept.
+TEST_F(PluginCapture, MovieOutputIsKeptOnlyWhenItFitsTheDocument) {
+  const std::pair<const char*, bool> cases[] = {
+      {"<OBJECT><ID>a &amp; &#x1F600;&#65;</ID><!-- n --><![CDATA[<x> & ]]><?note y?></OBJECT><OBJECT b='&lt;'/>",
+       true},
+      {"</CHILDREN>", false},
+      {"<OBJECT>", false},
+      {"<?xml version=\"1.0\"?><OBJECT/>", false},
+      {"<!DOCTYPE x [<!ENTITY e \"y\">]><OBJECT>&e;</OBJECT>", false},
+      {"<OBJECT>&e;</OBJECT>", false},
+      {"<OBJECT>a & b</OBJECT>", false},
+      {"<OBJECT>&#0;</OBJECT>", false},
+      {"<OBJECT>]]></OBJECT>", false},
+      {"<OBJECT a=\"<\"/>", false},
+      {"<OBJECT a=\"1\" a=\"2\"/>", false},
+      {"<OBJECT>\x01</OBJECT>", false},
+      {"<OBJECT/><!-- open", false},
+  };
+  for (const auto& [output, kept] : cases) {
+    SCOPED_TRACE(output);
+    page = PluginPage();
+    page.movie["ZorWriteToStream"] = {"STRING", output};
+    Load();
+    const std::string embed = Element(CaptureAll(), "intro");
+    const std::string children = std::string("</PROPERTIES><CHILDREN>") + (kept ? output : "") + "</CHILDREN></OBJECT>";
+    ASSERT_GE(embed.size(), children.size());
+    EXPECT_EQ(embed.substr(embed.size() - children.size()), children);
+    run->capture.Browser().SetScriptHost(nullptr);
+    run.reset();
+  }
+}
+
 TEST_F(PluginCapture, ScriptAccessPolicies) {
   struct Case {
     const char* policy;  // null: no attribute (same domain by default)
