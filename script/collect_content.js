@@ -4,14 +4,20 @@
 //
 // Answer, as JSON text (one string crosses Marionette much faster than a large object):
 // {"document": scene document, "focus": {"element": key} or {"document": key},
-//  "errors": [texts of documents that could not be read]}.
+//  "errors": [texts of documents that could not be read],
+//  "remote": [{"key": frame element's key, "frames": [index in window.frames, ...],
+//              "what": "frame 'id' in URL"}]}.
+// A frame of another origin cannot be read from its parent: it is listed in "remote" with
+// the way to it through window.frames, and the host runs this collector again inside it.
 //
 // Every document is written as a flat node list, so that its depth costs nothing in the
 // JSON; boxes are getBoundingClientRect in CSS pixels relative to the document's viewport,
 // scaled by devicePixelRatio like the viewport's own screen position, so that box + screen
 // gives screen pixels.
 const prefix = String(arguments[0] || "c");
-const STYLE_PROPERTIES = ["display", "position", "visibility", "overflow-x", "overflow-y", "z-index"];
+// The computed styles the module reads besides "display" and "visibility", with the value
+// the model assumes when a scene states none.
+const STYLE_INITIALS = [["position", "static"], ["overflow-x", "visible"], ["overflow-y", "visible"], ["z-index", "auto"]];
 const NAMESPACES = {
   "http://www.w3.org/1999/xhtml": "html",
   "http://www.w3.org/2000/svg": "svg",
@@ -21,6 +27,7 @@ const TEXT_NODE = 3, CDATA_NODE = 4, COMMENT_NODE = 8, ELEMENT_NODE = 1;
 let counter = 0;
 const keys = new Map();
 const errors = [];
+const remote = [];
 const nextKey = () => prefix + (counter++).toString(36);
 const keyOf = (node) => {
   let key = keys.get(node);
@@ -31,7 +38,18 @@ const keyOf = (node) => {
   return key;
 };
 
-function collectDocument(doc, win, documentKey) {
+// The position of a frame's window among its parent window's frames (what Marionette's
+// frame switching takes), or -1.
+const frameIndex = (win, frame) => {
+  const inner = frame.contentWindow;
+  for (let i = 0; i < win.length; ++i) {
+    if (win[i] === inner) return i;
+  }
+  return -1;
+};
+
+// `chain`: the frame indices from the collector's own document down to `doc`.
+function collectDocument(doc, win, documentKey, chain) {
   const ratio = win.devicePixelRatio || 1;
   const px = (value) => value * ratio;
   const whole = (value) => Math.round(value * ratio);
@@ -75,9 +93,10 @@ function collectDocument(doc, win, documentKey) {
   const nodes = [];
   const frames = [];
   // An explicit stack: a hostile page nested 100,000 levels deep costs heap, not stack.
-  const stack = [[root, null]];
+  // Each item: the node, its parent's key and its parent's computed visibility.
+  const stack = [[root, null, "visible"]];
   while (stack.length) {
-    const [node, parentKey] = stack.pop();
+    const [node, parentKey, parentVisibility] = stack.pop();
     const type = node.nodeType;
     if (type === TEXT_NODE || type === CDATA_NODE || type === COMMENT_NODE) {
       const entry = type === COMMENT_NODE ? {comment: node.data} : {text: node.data};
@@ -98,10 +117,19 @@ function collectDocument(doc, win, documentKey) {
       for (let i = 0; i < attributes.length; ++i) pairs[i] = [attributes[i].name, attributes[i].value];
       entry.attrs = pairs;
     }
+    // Styles at the value the model takes when none is stated are left out (a good half of
+    // the answer on a plain page): position "static", z-index "auto", overflow "visible",
+    // and the visibility the element inherits. "display" is always written.
     const style = win.getComputedStyle(node);
+    let visibility = parentVisibility;
     if (style) {
-      const values = {};
-      for (const property of STYLE_PROPERTIES) values[property] = style.getPropertyValue(property);
+      const values = {display: style.display};
+      for (const [property, initial] of STYLE_INITIALS) {
+        const value = style.getPropertyValue(property);
+        if (value !== initial) values[property] = value;
+      }
+      visibility = style.visibility;
+      if (visibility !== parentVisibility) values.visibility = visibility;
       entry.style = values;
     }
     const lines = node.getClientRects();
@@ -145,7 +173,7 @@ function collectDocument(doc, win, documentKey) {
       frames.push([node, entry]);
     }
     const children = node.childNodes;
-    for (let i = children.length - 1; i >= 0; --i) stack.push([children[i], key]);
+    for (let i = children.length - 1; i >= 0; --i) stack.push([children[i], key, visibility]);
   }
   result.nodes = nodes;
   if (ranges.length) result.selection = ranges;
@@ -156,17 +184,19 @@ function collectDocument(doc, win, documentKey) {
     } catch (e) {
       inner = null;
     }
+    const index = frameIndex(win, frame);
     if (!inner) {
-      errors.push("the document of " + (frame.id ? "frame '" + frame.id + "'" : "a frame") + " in " + doc.URL +
-                  " cannot be read from its parent (another origin)");
+      const what = (frame.id ? "frame '" + frame.id + "'" : "a frame") + " in " + doc.URL;
+      if (index < 0) errors.push("the document of " + what + " cannot be reached (another origin)");
+      else remote.push({key: entry.key, frames: chain.concat(index), what});
       continue;
     }
-    entry.contentDocument = collectDocument(inner, frame.contentWindow, keyOf(inner));
+    entry.contentDocument = collectDocument(inner, frame.contentWindow, keyOf(inner), chain.concat(index));
   }
   return result;
 }
 
-const answer = {document: collectDocument(document, window, keyOf(document)), errors};
+const answer = {document: collectDocument(document, window, keyOf(document), []), errors, remote};
 // The focused element: follow active frames down to the innermost document.
 let focusDocument = document, active = document.activeElement;
 while (active && (active.localName === "iframe" || active.localName === "frame") && active.contentDocument) {
