@@ -6,6 +6,10 @@
 
 const readline = require("readline");
 const { DocumentMirror } = require("./document_mirror");
+const { registerElementExtra } = require("./element_extras");
+const { installPluginObjects } = require("./plugin_objects");
+
+registerElementExtra(installPluginObjects);
 
 const mirrors = new Map();  // document key -> DocumentMirror
 
