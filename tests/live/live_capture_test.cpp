@@ -365,6 +365,7 @@ TEST(LiveCapture, UrlBarResultsAreItsEntries) {
       EXPECT_EQ(entry.Prop("Text"), shown[i]["url"].asString());
     } else {
       // The search row leads to the search engine's address for what was typed.
+      EXPECT_EQ(entry.Prop("Text").rfind("http", 0), 0u) << entry.Prop("Text");
       EXPECT_NE(entry.Prop("Text").find("tessivane"), std::string::npos) << entry.Prop("Text");
     }
     if (shown[i]["selected"].asBool()) selected = static_cast<int>(i);
