@@ -143,12 +143,20 @@ int main(int argc, char** argv) {
     double collector = Median(bare), capture = Median(whole);
     std::printf("%-9d %14.1f %14.1f %10.2f %18.1f %12.0f\n", count, collector, capture, capture / collector,
                 perCall * count, documentBytes / 1024.0);
+    // What the stages leave of the whole: freeing the collected JSON, the model and the capture.
+    std::vector<double> rest;
+    for (size_t run = 0; run < stages.size(); ++run) {
+      const Stages& one = stages[run];
+      rest.push_back(whole[run] - one.collect.chrome - one.collect.content - one.collect.parse - one.collect.frames -
+                     one.load - one.capture - one.write);
+    }
     std::printf("          stages (medians): chrome %.1f ms, content collector %.1f ms (answer %.0f KB), parse %.1f ms, "
-                "model %.1f ms, capture %.1f ms, write %.1f ms\n",
+                "model %.1f ms, capture %.1f ms, write %.1f ms, freeing %.1f ms\n",
                 stage([](const Stages& s) { return s.collect.chrome; }),
                 stage([](const Stages& s) { return s.collect.content; }), answerBytes / 1024.0,
                 stage([](const Stages& s) { return s.collect.parse; }), stage([](const Stages& s) { return s.load; }),
-                stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }));
+                stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }),
+                Median(rest));
   }
   return 0;
 }
