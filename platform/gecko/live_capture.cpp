@@ -8,6 +8,7 @@
 #include <json/reader.h>
 
 #include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/live_accessibility.h"
 
 namespace tessivane::gecko {
 
@@ -63,6 +64,7 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client) {
   }
   snapshot.scene = std::move(chrome["scene"]);
   for (const Json::Value& note : content["errors"]) snapshot.notes.push_back(note.asString());
+  CollectLiveAccessibility(client, content["document"], snapshot.notes);
 
   Json::Value& chromeRoot = snapshot.scene["chrome"][0]["document"]["root"];
   Json::Value* browser = FindKeyedNode(chromeRoot, "live-selected-browser");

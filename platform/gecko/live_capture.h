@@ -23,8 +23,9 @@ struct LiveSnapshot {
   std::vector<std::string> notes;   // documents the collectors could not read, and why
 };
 
-// Two round trips: one per context. Throws LiveBrowserError; the client is left in the
-// content context.
+// Two round trips, one per context, and a third for the accessibility service's facts when
+// the page holds select lists (platform/gecko/live_accessibility.h). Throws
+// LiveBrowserError; the client is left in the content context.
 LiveSnapshot CollectLiveScene(MarionetteClient& client);
 
 // Loads collected scene JSON; a scene the loader refuses becomes
