@@ -12,8 +12,9 @@
 // skipped here too.
 //
 // Answer, as JSON text: {"documents": [{"url", "ready", "facts": [entry, ...]}]}, an entry
-// being [state, x, y, width, height] (nsIAccessible getState and getBounds, screen pixels)
-// or null when the element has no accessible. "ready" is false when the service had not
+// being [state, x, y, width, height] (nsIAccessible getState and getBounds, screen pixels),
+// followed for a drop-down select by the same five of its list accessible, or null when
+// the element has no accessible. "ready" is false when the service had not
 // built the document's tree in time; its facts are then left out. A page with none of these
 // elements answers {"documents": []} without starting the service, which then costs nothing.
 const done = arguments[arguments.length - 1];
@@ -70,6 +71,11 @@ if (!any) {
     const list = element.localName === "select" ? element : element.closest("select");
     return !list || !list.getClientRects().length || service.getAccessibleFor(element);
   });
+  const facts = (accessible) => {
+    accessible.getState(state, extra);
+    accessible.getBounds(x, y, width, height);
+    return [state.value >>> 0, x.value, y.value, width.value, height.value];
+  };
   const started = Date.now();
   let builtAt = 0;
   const answer = () => {
@@ -90,9 +96,13 @@ if (!any) {
       result.facts = entry.elements.map((element) => {
         const accessible = service.getAccessibleFor(element);
         if (!accessible) return null;
-        accessible.getState(state, extra);
-        accessible.getBounds(x, y, width, height);
-        return [state.value >>> 0, x.value, y.value, width.value, height.value];
+        const fact = facts(accessible);
+        // A drop-down select holds its items in a list accessible of its own node.
+        const list = accessible.firstChild;
+        if (list && list.role === Ci.nsIAccessibleRole.ROLE_COMBOBOX_LIST && list.DOMNode === element) {
+          fact.push(...facts(list));
+        }
+        return fact;
       });
       return result;
     })}));

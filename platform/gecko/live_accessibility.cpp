@@ -22,6 +22,15 @@ bool IsTarget(const Json::Value& entry, bool htmlDocument) {
   return tag == "select" || tag == "optgroup" || tag == "option";
 }
 
+// {"state", "bounds"} from [state, x, y, width, height] at `first`.
+Json::Value Facts(const Json::Value& fact, Json::ArrayIndex first) {
+  Json::Value facts(Json::objectValue);
+  facts["state"] = fact[first];
+  Json::Value& bounds = facts["bounds"] = Json::Value(Json::arrayValue);
+  for (Json::ArrayIndex k = first + 1; k < first + 5; ++k) bounds.append(fact[k]);
+  return facts;
+}
+
 std::string DocumentName(const Json::Value& document) {
   return document["url"].isString() ? document["url"].asString() : std::string("a document");
 }
@@ -112,11 +121,9 @@ void ApplyAccessibilityFacts(Json::Value& contentDocument, const Json::Value& an
       Json::Value accessible(Json::objectValue);
       if (fact.isNull()) {
         accessible["present"] = false;
-      } else if (fact.isArray() && fact.size() == 5) {
-        accessible["state"] = fact[0];
-        Json::Value bounds(Json::arrayValue);
-        for (Json::ArrayIndex k = 1; k < 5; ++k) bounds.append(fact[k]);
-        accessible["bounds"] = std::move(bounds);
+      } else if (fact.isArray() && (fact.size() == 5 || fact.size() == 10)) {
+        accessible = Facts(fact, 0);
+        if (fact.size() == 10) accessible["list"] = Facts(fact, 5);
       } else {
         continue;  // the scene loader would refuse it; the model derives this element's facts
       }
