@@ -31,10 +31,12 @@ while (stack.length) {
   const doc = stack.pop();
   const elements = [];
   const frames = [];
-  for (const element of doc.getElementsByTagName("*")) {
-    const name = element.localName;
-    if (element.namespaceURI === XHTML && READ.has(name)) elements.push(element);
-    if (FRAMES.has(name) && element.contentWindow) frames.push(element);
+  // Selectors find the few elements natively; the page's other elements cost nothing here.
+  for (const element of doc.querySelectorAll("select, optgroup, option")) {
+    if (element.namespaceURI === XHTML && READ.has(element.localName)) elements.push(element);
+  }
+  for (const element of doc.querySelectorAll("iframe, frame, object, embed")) {
+    if (FRAMES.has(element.localName) && element.contentWindow) frames.push(element);
   }
   any = any || elements.length > 0;
   documents.push({doc, elements});
