@@ -2,7 +2,11 @@
 // is running: the same capture and write without queries and with them.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,22 @@
 namespace {
 
 using namespace tessivane::platform::model;
+
+// CPU seconds (user and system) that process `pid` has used, from /proc; 0 when unknown.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind(')');  // the command name may hold spaces
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  double ticks = 0;
+  // Fields 3 to 13 come first; 14 and 15 are utime and stime.
+  for (int k = 3; k <= 15 && fields >> field; ++k) {
+    if (k >= 14) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 void CaptureMainSample(benchmark::State& state, std::vector<std::u16string> queries) {
   Scene scene = LoadSceneFile(TESSIVANE_SOURCE_DIR "/examples/browser.json");
@@ -44,6 +64,7 @@ void CaptureMainSample(benchmark::State& state, std::vector<std::u16string> quer
   TessivaneControlInfo info = nullptr;
   CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(window), &params, &info);
   DeleteControlInfo(info);
+  const double nodeCpuBefore = ProcessCpuSeconds(host.ProcessId());
   for (auto _ : state) {
     info = nullptr;
     if (CaptureControlInfo(reinterpret_cast<TessivaneWindowHandle>(window), &params, &info) != 0) {
@@ -56,6 +77,10 @@ void CaptureMainSample(benchmark::State& state, std::vector<std::u16string> quer
     DeleteStream(stream);
     DeleteControlInfo(info);
   }
+  // The Node.js side's share, per capture: wall time of the capturing process is mostly
+  // waiting for it.
+  state.counters["node_cpu_ms"] = benchmark::Counter(
+      (ProcessCpuSeconds(host.ProcessId()) - nodeCpuBefore) * 1000.0 / static_cast<double>(state.iterations()));
   ModuleUnloadOccuring();
   DeleteCaptureConfiguration(configuration);
   browser.SetScriptHost(nullptr);

@@ -4,7 +4,11 @@
 //
 // Answer, as JSON text (one string crosses Marionette much faster than a large object):
 // {"document": scene document, "focus": {"element": key} or {"document": key},
-//  "errors": [texts of documents that could not be read]}.
+//  "errors": [texts of documents that could not be read],
+//  "remote": [{"key": frame element's key, "frames": [index in window.frames, ...],
+//              "what": "frame 'id' in URL"}]}.
+// A frame of another origin cannot be read from its parent: it is listed in "remote" with
+// the way to it through window.frames, and the host runs this collector again inside it.
 //
 // Every document is written as a flat node list, so that its depth costs nothing in the
 // JSON; boxes are getBoundingClientRect in CSS pixels relative to the document's viewport,
@@ -21,6 +25,7 @@ const TEXT_NODE = 3, CDATA_NODE = 4, COMMENT_NODE = 8, ELEMENT_NODE = 1;
 let counter = 0;
 const keys = new Map();
 const errors = [];
+const remote = [];
 const nextKey = () => prefix + (counter++).toString(36);
 const keyOf = (node) => {
   let key = keys.get(node);
@@ -31,7 +36,18 @@ const keyOf = (node) => {
   return key;
 };
 
-function collectDocument(doc, win, documentKey) {
+// The position of a frame's window among its parent window's frames (what Marionette's
+// frame switching takes), or -1.
+const frameIndex = (win, frame) => {
+  const inner = frame.contentWindow;
+  for (let i = 0; i < win.length; ++i) {
+    if (win[i] === inner) return i;
+  }
+  return -1;
+};
+
+// `chain`: the frame indices from the collector's own document down to `doc`.
+function collectDocument(doc, win, documentKey, chain) {
   const ratio = win.devicePixelRatio || 1;
   const px = (value) => value * ratio;
   const whole = (value) => Math.round(value * ratio);
@@ -156,17 +172,19 @@ function collectDocument(doc, win, documentKey) {
     } catch (e) {
       inner = null;
     }
+    const index = frameIndex(win, frame);
     if (!inner) {
-      errors.push("the document of " + (frame.id ? "frame '" + frame.id + "'" : "a frame") + " in " + doc.URL +
-                  " cannot be read from its parent (another origin)");
+      const what = (frame.id ? "frame '" + frame.id + "'" : "a frame") + " in " + doc.URL;
+      if (index < 0) errors.push("the document of " + what + " cannot be reached (another origin)");
+      else remote.push({key: entry.key, frames: chain.concat(index), what});
       continue;
     }
-    entry.contentDocument = collectDocument(inner, frame.contentWindow, keyOf(inner));
+    entry.contentDocument = collectDocument(inner, frame.contentWindow, keyOf(inner), chain.concat(index));
   }
   return result;
 }
 
-const answer = {document: collectDocument(document, window, keyOf(document)), errors};
+const answer = {document: collectDocument(document, window, keyOf(document), []), errors, remote};
 // The focused element: follow active frames down to the innermost document.
 let focusDocument = document, active = document.activeElement;
 while (active && (active.localName === "iframe" || active.localName === "frame") && active.contentDocument) {

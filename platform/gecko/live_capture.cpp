@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <json/reader.h>
@@ -47,6 +48,92 @@ Json::Value ParseAnswer(const Json::Value& answer) {
   return value;
 }
 
+// The entry with this key in a collected document's node lists, frames' documents included.
+Json::Value* FindFlatEntry(Json::Value& document, const std::string& key) {
+  std::vector<Json::Value*> documents{&document};
+  while (!documents.empty()) {
+    Json::Value& at = *documents.back();
+    documents.pop_back();
+    for (Json::Value& entry : at["nodes"]) {
+      if (entry["key"] == key) return &entry;
+      if (entry.isMember("contentDocument")) documents.push_back(&entry["contentDocument"]);
+    }
+  }
+  return nullptr;
+}
+
+// Leaves the frame a collection entered, also when it failed; a closed connection has no
+// frame to leave.
+class TopFrameGuard {
+ public:
+  explicit TopFrameGuard(MarionetteClient& client) : client_(client) {}
+  ~TopFrameGuard() {
+    try {
+      if (client_.Connected()) client_.SwitchToTopFrame();
+    } catch (const LiveBrowserError&) {
+      // Already failing: the first error is the one reported.
+    }
+  }
+  TopFrameGuard(const TopFrameGuard&) = delete;
+  TopFrameGuard& operator=(const TopFrameGuard&) = delete;
+
+ private:
+  MarionetteClient& client_;
+};
+
+// Documents of frames of another origin: the collector runs again inside each (Marionette
+// enters the frame through the window.frames indices the collector reported), and its
+// answer becomes the frame element's document. A frame that went away in between, or that
+// Marionette cannot enter, leaves a note; a lost browser ends the collection. Answers the
+// focus found inside each collected frame, by the frame element's key.
+std::map<std::string, Json::Value> CollectRemoteFrames(MarionetteClient& client, Json::Value& content,
+                                                       std::vector<std::string>& notes) {
+  struct Pending {
+    Json::Value* document;  // the collected document whose node list holds the frame element
+    Json::Value request;    // {"key", "frames", "what"}
+    Json::Value chain;      // frame indices from the tab's page down to `document`
+  };
+  std::vector<Pending> pending;
+  for (const Json::Value& request : content["remote"]) {
+    pending.push_back({&content["document"], request, Json::Value(Json::arrayValue)});
+  }
+  std::map<std::string, Json::Value> focus;
+  if (pending.empty()) return focus;
+  int collected = 0;
+  TopFrameGuard guard(client);
+  while (!pending.empty()) {
+    Pending item = std::move(pending.back());
+    pending.pop_back();
+    Json::Value chain = item.chain;
+    for (const Json::Value& index : item.request["frames"]) chain.append(index);
+    const std::string key = item.request["key"].asString();
+    Json::Value* entry = FindFlatEntry(*item.document, key);
+    if (!entry || chain.empty()) continue;
+    // Keys unique in the whole scene: the page's are "c" and base-36 digits.
+    Json::Value arguments(Json::arrayValue);
+    arguments.append("f" + std::to_string(++collected) + ".");
+    Json::Value answer;
+    try {
+      client.SwitchToTopFrame();
+      for (const Json::Value& index : chain) client.SwitchToFrame(index.asInt());
+      answer = ParseAnswer(client.ExecuteScript(ContentCollectorScript(), arguments));
+    } catch (const LiveBrowserError& error) {
+      if (error.Code() != kCommandFailed && error.Code() != kPageScriptFailed) throw;
+      notes.push_back("the document of " + item.request["what"].asString() + " could not be collected: " + error.what());
+      continue;
+    }
+    if (!answer.isObject() || !answer["document"].isObject()) {
+      throw LiveBrowserError(kCollectorFailed, "the collector's answer inside a frame is not a document");
+    }
+    for (const Json::Value& note : answer["errors"]) notes.push_back(note.asString());
+    focus[key] = std::move(answer["focus"]);
+    Json::Value& document = (*entry)["contentDocument"];
+    document = std::move(answer["document"]);
+    for (const Json::Value& request : answer["remote"]) pending.push_back({&document, request, chain});
+  }
+  return focus;
+}
+
 }  // namespace
 
 LiveSnapshot CollectLiveScene(MarionetteClient& client) {
@@ -64,7 +151,10 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client) {
   }
   snapshot.scene = std::move(chrome["scene"]);
   for (const Json::Value& note : content["errors"]) snapshot.notes.push_back(note.asString());
+  // Before the frames of other origins join the page: the accessibility collector reads
+  // the documents this round trip read.
   CollectLiveAccessibility(client, content["document"], snapshot.notes);
+  std::map<std::string, Json::Value> frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
 
   Json::Value& chromeRoot = snapshot.scene["chrome"][0]["document"]["root"];
   Json::Value* browser = FindKeyedNode(chromeRoot, "live-selected-browser");
@@ -75,9 +165,14 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client) {
   const std::string where = chrome["focus"].asString();
   Json::Value focus(Json::objectValue);
   if (where == "content") {
-    const Json::Value& page = content["focus"];
-    if (page.isMember("element")) focus["element"] = page["element"];
-    else if (page["document"].isString()) focus["document"] = page["document"];
+    const Json::Value* page = &content["focus"];
+    // A frame of another origin that holds the focus: the focus inside it.
+    for (auto inner = frameFocus.find((*page)["element"].asString()); inner != frameFocus.end();
+         inner = frameFocus.find((*page)["element"].asString())) {
+      page = &inner->second;
+    }
+    if (page->isMember("element")) focus["element"] = (*page)["element"];
+    else if ((*page)["document"].isString()) focus["document"] = (*page)["document"];
   } else if (where != "chrome" && !where.empty()) {
     focus["element"] = where;
   }

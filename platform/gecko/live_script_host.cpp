@@ -15,7 +15,9 @@ namespace {
 
 // Finds the real node that a model node stands for: the collector writes every child node
 // (elements, texts, comments) in order, so positions in the model are positions among
-// childNodes. Frames are entered through their contentDocument.
+// childNodes. Frames are entered through their contentDocument; a frame of another origin
+// cannot be, and the script answers {"enterFrame": [frames walked, index in window.frames]}
+// so that the host lets Marionette enter it and runs the rest of the way in there.
 constexpr const char* kPrelude = R"JS(
 const walk = (doc, steps) => {
   let node = doc.documentElement;
@@ -26,9 +28,16 @@ const walk = (doc, steps) => {
   return node || null;
 };
 let doc = document;
-for (const steps of arguments[0]) {
-  const frame = walk(doc, steps);
-  if (!frame || !frame.contentDocument) throw new Error("the frame is no longer in the page");
+for (let f = 0; f < arguments[0].length; ++f) {
+  const frame = walk(doc, arguments[0][f]);
+  if (!frame || !frame.contentWindow) throw new Error("the frame is no longer in the page");
+  if (!frame.contentDocument) {
+    const win = doc.defaultView;
+    for (let i = 0; i < win.length; ++i) {
+      if (win[i] === frame.contentWindow) return {enterFrame: [f, i]};
+    }
+    throw new Error("the frame is no longer in the page");
+  }
   doc = frame.contentDocument;
 }
 const target = arguments[1] === null ? doc : walk(doc, arguments[1]);
@@ -92,7 +101,31 @@ Json::Value LiveScriptHost::RunInPage(const std::string& body, ModelDocument& do
   arguments.append(std::move(path));
   arguments.append(std::move(extra));
   client_->SetContext(MarionetteClient::Context::kContent);
-  return client_->ExecuteScript(std::string(kPrelude) + body, arguments);
+  const std::string script = std::string(kPrelude) + body;
+  Json::Value answer = client_->ExecuteScript(script, arguments);
+  if (!answer.isObject() || !answer.isMember("enterFrame")) return answer;
+  // Frames of another origin on the way: enter each and go on from there; the tab's page is
+  // the target again afterwards, whatever happens.
+  struct TopFrame {
+    MarionetteClient& client;
+    ~TopFrame() {
+      try {
+        if (client.Connected()) client.SwitchToTopFrame();
+      } catch (const LiveBrowserError&) {
+        // The operation's own failure is the one recorded.
+      }
+    }
+  } top{*client_};
+  do {
+    const Json::Value& enter = answer["enterFrame"];
+    const Json::ArrayIndex walked = enter[0].asUInt();
+    Json::Value rest(Json::arrayValue);
+    for (Json::ArrayIndex f = walked + 1; f < arguments[0].size(); ++f) rest.append(arguments[0][f]);
+    client_->SwitchToFrame(enter[1].asInt());
+    arguments[0] = std::move(rest);
+    answer = client_->ExecuteScript(script, arguments);
+  } while (answer.isObject() && answer.isMember("enterFrame"));
+  return answer;
 }
 
 void LiveScriptHost::RunScript(ModelDocument& document, ModelNode& script, const std::u16string& text) {

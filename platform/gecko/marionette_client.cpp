@@ -273,6 +273,7 @@ void MarionetteClient::Navigate(const std::string& url) {
   Json::Value parameters(Json::objectValue);
   parameters["url"] = url;
   try {
+    SwitchToTopFrame();
     Command("WebDriver:Navigate", parameters);
   } catch (const LiveBrowserError& error) {
     if (error.Code() != kCommandFailed) throw;
@@ -295,6 +296,23 @@ void MarionetteClient::SwitchToWindow(const std::string& handle) {
   Json::Value parameters(Json::objectValue);
   parameters["handle"] = handle;
   Command("WebDriver:SwitchToWindow", parameters);
+}
+
+void MarionetteClient::SwitchToFrame(int index) {
+  Json::Value parameters(Json::objectValue);
+  parameters["id"] = index;
+  parameters["focus"] = false;
+  inFrame_ = true;  // even when it fails: the next SwitchToTopFrame must not be skipped
+  Command("WebDriver:SwitchToFrame", parameters);
+}
+
+void MarionetteClient::SwitchToTopFrame() {
+  if (!inFrame_) return;
+  Json::Value parameters(Json::objectValue);
+  parameters["id"] = Json::Value();
+  parameters["focus"] = false;
+  Command("WebDriver:SwitchToFrame", parameters);
+  inFrame_ = false;
 }
 
 WindowRect MarionetteClient::GetWindowRect() {

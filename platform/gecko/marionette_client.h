@@ -85,6 +85,12 @@ class MarionetteClient {
   std::vector<std::string> WindowHandles();
   std::string WindowHandle();
   void SwitchToWindow(const std::string& handle);
+  // Content context: makes the frame with this index among the current document's
+  // window.frames the target of the commands that follow; SwitchToTopFrame goes back to the
+  // tab's page (it costs no round trip when no frame was entered).
+  void SwitchToFrame(int index);
+  void SwitchToTopFrame();
+  bool InFrame() const { return inFrame_; }
   WindowRect GetWindowRect();
   // A PNG picture of the current context's window (chrome) or viewport (content).
   std::string Screenshot();
@@ -108,6 +114,7 @@ class MarionetteClient {
   std::string buffer_;
   uint64_t nextId_ = 1;
   Context context_ = Context::kContent;
+  bool inFrame_ = false;
 };
 
 // Decodes standard base64; throws LiveBrowserError(kProtocolError) on bad input.

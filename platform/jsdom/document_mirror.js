@@ -1,7 +1,9 @@
 "use strict";
 // One model document mirrored in a jsdom window. Before each script the mirror is
-// reconciled with the model's state (nodes are kept, so what earlier scripts hung on them
-// stays); after it, the differences from that state are answered as changes for the model.
+// reconciled with the entries of the model's nodes that changed since the last request
+// (every entry when the request is "full"); nodes are kept, so what earlier scripts hung on
+// them stays. A mutation observer, the form controls' state and the stored scroll offsets
+// tell what the script changed, which is answered as changes for the model.
 //
 // State entries (one per node the model reaches from its document node):
 //   i index, k kind (0 document, 1 element, 2 text, 3 comment), n qualified name,
@@ -35,12 +37,6 @@ function usableUrl(url) {
   } catch {
     return "about:blank";
   }
-}
-
-function sameArray(a, b) {
-  if (a.length !== b.length) return false;
-  for (let k = 0; k < a.length; k++) if (a[k] !== b[k]) return false;
-  return true;
 }
 
 function attributeList(element) {
@@ -88,12 +84,21 @@ class DocumentMirror {
     while (this.document.firstChild) this.document.removeChild(this.document.firstChild);
     this.context = this.dom.getInternalVMContext();
     this.scroll = installScrolling(this.window);
-    this.nodes = new Map();       // model index -> node
-    this.indexOf = new Map();     // node -> model index
-    this.origin = new WeakMap();  // element -> "namespace name" it was made from
-    this.baseline = new Map();    // model index -> state after reconciling
+    this.nodes = new Map();         // model index -> node
+    this.indexOf = new Map();       // node -> model index
+    this.origin = new WeakMap();    // element -> "namespace name" it was made from
+    this.forms = new Set();         // mirrored elements with form state
+    this.formBaseline = new Map();  // form element -> its state after reconciling
+    this.viewportBaseline = [0, 0];
     this.nodeCount = 0;
     this.carrier = null;
+    // What changed in the document: records from between two requests (timers) are told
+    // with the next answer, those of reconciling are dropped.
+    this.records = [];
+    this.observer = new this.window.MutationObserver((records) => {
+      for (const record of records) this.records.push(record);
+    });
+    this.observer.observe(this.document, { childList: true, subtree: true, attributes: true, characterData: true });
   }
 
   close() {
@@ -147,23 +152,71 @@ class DocumentMirror {
       if (entry.v !== undefined && element.value !== entry.v) element.value = entry.v;
       if (entry.x !== undefined && element.checked !== entry.x) element.checked = entry.x;
       if (entry.l !== undefined && element.selected !== entry.l) element.selected = entry.l;
-      if (entry.ss !== undefined && element.setSelectionRange) element.setSelectionRange(entry.ss, entry.se);
+      // Setting a selection queues a "select" event in jsdom: only when it differs.
+      if (entry.ss !== undefined && element.setSelectionRange &&
+          (element.selectionStart !== entry.ss || element.selectionEnd !== entry.se)) {
+        element.setSelectionRange(entry.ss, entry.se);
+      }
     } catch {}  // a value the control refuses (a file input's, for example)
   }
 
+  takeRecords() {
+    const records = this.records;
+    for (const record of this.observer.takeRecords()) records.push(record);
+    this.records = [];
+    return records;
+  }
+
+  // Makes model index `index` name `node`, instead of what it named before.
+  bind(index, node) {
+    const old = this.nodes.get(index);
+    if (old !== undefined && old !== node) this.unbind(index);
+    this.nodes.set(index, node);
+    this.indexOf.set(node, index);
+    if (node.nodeType === 1 && formState(node)) this.forms.add(node);
+  }
+
+  unbind(index) {
+    const node = this.nodes.get(index);
+    if (node === undefined) return;
+    this.nodes.delete(index);
+    this.indexOf.delete(node);
+    this.forms.delete(node);
+  }
+
+  // The node of a changed entry: the one mirrored so far when it still fits, else a new one.
+  nodeFor(entry, previous) {
+    if (entry.i === 0) return this.document;
+    const node = previous.get(entry.i);
+    return node && this.compatible(node, entry) ? node : this.create(entry);
+  }
+
   reconcile(request) {
+    const carried = this.takeRecords();
     const entries = request.nodes;
     this.nodeCount = request.count;
-    const nodes = new Map();
-    const indexOf = new Map();
-    for (const entry of entries) {
-      let node = entry.i === 0 ? this.document : this.nodes.get(entry.i);
-      if (entry.i !== 0 && (!node || !this.compatible(node, entry))) node = this.create(entry);
-      nodes.set(entry.i, node);
-      indexOf.set(node, entry.i);
+    if (request.full) {
+      // Every node the model reaches is listed; nodes are kept where they still fit.
+      const previous = this.nodes;
+      this.nodes = new Map();
+      this.indexOf = new Map();
+      this.forms = new Set();
+      for (const entry of entries) this.bind(entry.i, this.nodeFor(entry, previous));
+    } else {
+      // Only changed entries come, and the indices of nodes the document no longer reaches.
+      for (const index of request.g || NONE) this.unbind(index);
+      for (const entry of entries) {
+        const old = this.nodes.get(entry.i);
+        const node = this.nodeFor(entry, this.nodes);
+        if (old && old !== node && old.parentNode) {
+          try {
+            old.parentNode.replaceChild(node, old);
+          } catch {}
+        }
+        this.bind(entry.i, node);
+      }
     }
-    this.nodes = nodes;
-    this.indexOf = indexOf;
+    const nodes = this.nodes;
 
     for (const entry of entries) {
       const node = nodes.get(entry.i);
@@ -219,27 +272,17 @@ class DocumentMirror {
       if (entry.st || entry.sl || this.scroll.elements.has(element)) {
         this.scroll.elements.set(element, { top: entry.st || 0, left: entry.sl || 0 });
       }
+      this.scroll.moved.delete(element);  // the model's offsets win over a timer's
       this.setForm(element, entry);
       applyElementExtras(element, entry, this.window);
     }
 
-    this.baseline = new Map();
-    for (const [index, node] of nodes) this.baseline.set(index, this.snapshot(node));
+    // What reconciling did is the model's own state; what timers did before is still to tell.
+    this.takeRecords();
+    this.records = carried;
+    this.formBaseline = new Map();
+    for (const element of this.forms) this.formBaseline.set(element, formState(element));
     this.viewportBaseline = [this.scroll.x, this.scroll.y];
-  }
-
-  snapshot(node) {
-    const state = { c: this.childRefs(node, null) };
-    if (node.nodeType === 1) {
-      state.a = attributeList(node);
-      state.f = formState(node);
-      const offsets = this.scroll.elements.get(node);
-      state.st = offsets ? offsets.top : 0;
-      state.sl = offsets ? offsets.left : 0;
-    } else if (node.nodeType !== 9) {
-      state.t = node.data;
-    }
-    return state;
   }
 
   // Child references: model indices, or -1 - k for the k-th added node (added on the way).
@@ -283,34 +326,63 @@ class DocumentMirror {
       return -1 - k;
     };
 
-    const changed = [];
-    for (const [index, node] of this.nodes) {
-      const before = this.baseline.get(index);
-      const change = { i: index };
-      let any = false;
-      const children = this.childRefs(node, addNode);
-      if (!sameArray(children, before.c)) { change.c = children; any = true; }
-      if (node.nodeType === 1) {
-        const attributes = attributeList(node);
-        if (!sameArray(attributes, before.a)) { change.a = attributes; any = true; }
-        const form = formState(node);
-        if (form && before.f) {
-          for (const key of Object.keys(form)) {
-            if (form[key] !== before.f[key]) { change[key] = form[key]; any = true; }
-          }
-        }
-        const offsets = this.scroll.elements.get(node);
-        if (offsets && (offsets.top !== before.st || offsets.left !== before.sl)) {
-          change.st = offsets.top;
-          change.sl = offsets.left;
-          any = true;
-        }
-      } else if (node.nodeType !== 9 && node.data !== before.t) {
-        change.t = node.data;
-        any = true;
+    // What may have changed, per mirrored node.
+    const CHILDREN = 1, ATTRIBUTES = 2, TEXT = 4, ALL = 7;
+    const touched = new Map();
+    const touch = (node, what) => {
+      if (this.indexOf.has(node)) touched.set(node, (touched.get(node) || 0) | what);
+    };
+    for (const record of this.takeRecords()) {
+      if (record.type === "childList") {
+        touch(record.target, CHILDREN);
+        // A node that left or came back may have changed while it was out of the document.
+        for (const node of record.addedNodes) touch(node, ALL);
+        for (const node of record.removedNodes) touch(node, ALL);
+      } else {
+        touch(record.target, record.type === "attributes" ? ATTRIBUTES : TEXT);
       }
-      if (any) changed.push(change);
     }
+    if (this.carrier) touch(this.carrier, ALL);  // the answer travels in it
+
+    const changed = [];
+    const changeOf = new Map();
+    const change = (node) => {
+      let entry = changeOf.get(node);
+      if (!entry) {
+        entry = { i: this.indexOf.get(node) };
+        changeOf.set(node, entry);
+        changed.push(entry);
+      }
+      return entry;
+    };
+    for (const [node, what] of touched) {
+      const type = node.nodeType;
+      if (type === 1 || type === 9) {
+        if (what & CHILDREN) change(node).c = this.childRefs(node, addNode);
+        if (type === 1 && what & ATTRIBUTES) change(node).a = attributeList(node);
+      } else if (what & TEXT) {
+        change(node).t = node.data;
+      }
+    }
+    for (const element of this.forms) {
+      const before = this.formBaseline.get(element);
+      const form = formState(element);
+      if (!before || !form) continue;
+      for (const key of Object.keys(form)) {
+        if (form[key] !== before[key]) change(element)[key] = form[key];
+      }
+    }
+    for (const [element, before] of this.scroll.moved) {
+      const offsets = this.scroll.elements.get(element);
+      if (!offsets || !this.indexOf.has(element)) continue;
+      if (offsets.top !== before.top || offsets.left !== before.left) {
+        const entry = change(element);
+        entry.st = offsets.top;
+        entry.sl = offsets.left;
+      }
+    }
+    this.scroll.moved.clear();
+
     // Nodes the script made, described in the order they were met; their children may add more.
     for (let k = 0; k < addedNodes.length; k++) {
       const node = addedNodes[k];
@@ -328,10 +400,7 @@ class DocumentMirror {
       }
     }
     // The model gives added nodes the next indices in this order.
-    for (let k = 0; k < addedNodes.length; k++) {
-      this.nodes.set(this.nodeCount + k, addedNodes[k]);
-      this.indexOf.set(addedNodes[k], this.nodeCount + k);
-    }
+    for (let k = 0; k < addedNodes.length; k++) this.bind(this.nodeCount + k, addedNodes[k]);
 
     const answer = {};
     if (changed.length) answer.nodes = changed;

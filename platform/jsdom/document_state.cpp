@@ -144,12 +144,17 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
 }
 
 std::string BuildRunRequest(ModelDocument& document, uint64_t documentKey, NodeIndex carrier,
-                            const std::u16string& script, int timeoutMs) {
+                            const std::u16string& script, int timeoutMs, MirrorRecord& record) {
   const model::DocumentData& info = document.Info();
+  const bool html = info.kind == model::DocumentKind::kHTML;
+  // Another page in the same document slot: the mirror is made afresh.
+  if (record.sent && (record.url != info.url || record.html != html)) record.Reset();
+  const bool full = !record.sent;
   std::string out = "{\"op\":\"run\",\"doc\":";
   out += std::to_string(documentKey);
+  if (full) out += ",\"full\":true";
   out += ",\"kind\":";
-  out += info.kind == model::DocumentKind::kHTML ? "\"html\"" : "\"xml\"";
+  out += html ? "\"html\"" : "\"xml\"";
   out += ",\"url\":";
   AppendJsonString(out, info.url);
   out += ",\"count\":";
@@ -165,20 +170,65 @@ std::string BuildRunRequest(ModelDocument& document, uint64_t documentKey, NodeI
   out += ",\"text\":";
   AppendJsonString(out, script);
   out += ",\"nodes\":[";
+
+  const size_t count = document.NodeCount();
+  if (record.entries.size() < count) {
+    record.entries.resize(count);
+    record.seen.resize(count, 0);
+  }
+  const uint32_t walk = ++record.walk;
   const NodeIndex rootElement = document.DocumentElement();
+  std::string entry;
   std::vector<NodeIndex> stack{0};
   bool first = true;
   while (!stack.empty()) {
     ModelNode& node = document.Node(stack.back());
     stack.pop_back();
-    if (!first) out += ',';
-    first = false;
-    AppendNode(out, document, node, node.Index() == rootElement);
+    const NodeIndex index = node.Index();
+    record.seen[index] = walk;
+    entry.clear();
+    AppendNode(entry, document, node, index == rootElement);
+    if (entry != record.entries[index]) {
+      if (!first) out += ',';
+      first = false;
+      out += entry;
+      record.entries[index].swap(entry);
+    }
     const auto& children = node.data.children;
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
-  out += "]}";
+  out += ']';
+  // Nodes of the mirror that the document no longer reaches.
+  bool firstGone = true;
+  for (size_t index = 0; index < record.entries.size(); ++index) {
+    if (record.seen[index] == walk || record.entries[index].empty()) continue;
+    out += firstGone ? ",\"g\":[" : ",";
+    firstGone = false;
+    AppendNumber(out, static_cast<int64_t>(index));
+    record.entries[index].clear();
+  }
+  if (!firstGone) out += ']';
+  out += '}';
+  record.sent = true;
+  record.url = info.url;
+  record.html = html;
   return out;
+}
+
+void MirrorRecord::NoteChanges(const Json::Value& changes, NodeIndex countBefore, NodeIndex countAfter) {
+  if (entries.size() < countAfter) {
+    entries.resize(countAfter);
+    seen.resize(countAfter, 0);
+  }
+  const Json::Value& nodes = changes["nodes"];
+  if (nodes.isArray()) {
+    for (const Json::Value& change : nodes) {
+      if (!IsIndex(change["i"]) || change["i"].asUInt64() >= entries.size()) continue;
+      std::string& entry = entries[static_cast<size_t>(change["i"].asUInt64())];
+      if (!entry.empty()) entry = "?";
+    }
+  }
+  for (NodeIndex index = countBefore; index < countAfter; ++index) entries[index] = "?";
 }
 
 bool ApplyChanges(ModelDocument& document, const Json::Value& changes, std::string& error) {

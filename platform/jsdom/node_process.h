@@ -22,6 +22,7 @@ class LineProcess {
   // when it cannot be started.
   bool Start(const std::vector<std::string>& arguments, std::string& error);
   bool Running() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // Sends `line` and a line feed.
   bool WriteLine(const std::string& line);
   // Reads the next line (without its line feed); false on end of output, failure or when

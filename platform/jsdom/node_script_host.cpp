@@ -77,6 +77,7 @@ bool NodeScriptHost::Start() {
 
 void NodeScriptHost::Forget() {
   browser_ = nullptr;
+  mirrors_.clear();
   if (!started_ || failed_) return;
   std::string answer;
   if (!process_.WriteLine("{\"op\":\"forget\"}") || !process_.ReadLine(answer, kAnswerGraceMs)) {
@@ -93,21 +94,35 @@ void NodeScriptHost::RunScript(model::ModelDocument& document, model::ModelNode&
     if (failed_) return;
     browser_ = &document.Browser();
   }
-  const std::string request =
-      BuildRunRequest(document, document.Index(), script.Index(), text, options_.scriptTimeoutMs);
-  std::string line;
-  if (!process_.WriteLine(request) || !process_.ReadLine(line, options_.scriptTimeoutMs + kAnswerGraceMs)) {
-    Fail("Page scripts stopped: the page-script host did not answer and was ended. "
-         "Capturing on without queries and scripts.");
-    return;
-  }
+  if (mirrors_.size() <= document.Index()) mirrors_.resize(document.Index() + 1);
+  MirrorRecord& record = mirrors_[document.Index()];
   Json::Value answer;
-  if (!ParseAnswer(line, answer) || !IsTrue(answer["ok"])) {
-    // The host survived but could not run this script; the page stays as it was.
-    return;
+  // A mirror the Node side no longer holds (it was made afresh) gets the whole document.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::string request =
+        BuildRunRequest(document, document.Index(), script.Index(), text, options_.scriptTimeoutMs, record);
+    std::string line;
+    if (!process_.WriteLine(request) || !process_.ReadLine(line, options_.scriptTimeoutMs + kAnswerGraceMs)) {
+      mirrors_.clear();
+      Fail("Page scripts stopped: the page-script host did not answer and was ended. "
+           "Capturing on without queries and scripts.");
+      return;
+    }
+    if (!ParseAnswer(line, answer)) answer = Json::Value();
+    if (IsTrue(answer["ok"])) break;
+    // The host survived but could not run this script; the page stays as it was, and the
+    // mirror, which may be half reconciled, is sent whole next time.
+    record.Reset();
+    if (!IsTrue(answer["stale"])) return;
   }
+  if (!IsTrue(answer["ok"])) return;
+  const model::NodeIndex before = document.NodeCount();
   std::string error;
-  ApplyChanges(document, answer["changes"], error);
+  if (ApplyChanges(document, answer["changes"], error)) {
+    record.NoteChanges(answer["changes"], before, document.NodeCount());
+  } else {
+    record.Reset();
+  }
 }
 
 }  // namespace tessivane::platform::jsdom

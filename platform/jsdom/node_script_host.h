@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/jsdom/document_state.h"
 #include "platform/jsdom/node_process.h"
 #include "platform/model/model_browser.h"
 
@@ -41,6 +43,8 @@ class NodeScriptHost final : public model::ScriptHost {
 
   // Drops every mirrored document (their windows and what scripts left in them).
   void Forget();
+  // The Node.js process, for measurements; -1 when none runs.
+  pid_t ProcessId() const { return process_.Pid(); }
 
   void RunScript(model::ModelDocument& document, model::ModelNode& script, const std::u16string& text) override;
 
@@ -54,6 +58,7 @@ class NodeScriptHost final : public model::ScriptHost {
   std::string problem_;
   std::string engine_;
   const model::ModelBrowser* browser_ = nullptr;  // whose documents the mirrors show
+  std::vector<MirrorRecord> mirrors_;             // by document index: what each mirror holds
 };
 
 }  // namespace tessivane::platform::jsdom

@@ -9,10 +9,14 @@ const { DocumentMirror } = require("./document_mirror");
 
 const mirrors = new Map();  // document key -> DocumentMirror
 
+// The mirror of a request's document; null when the request holds only changed entries
+// and the mirror they apply to is gone (the host then sends the whole document).
 function mirrorFor(request) {
   let mirror = mirrors.get(request.doc);
   if (!mirror || mirror.kind !== request.kind || mirror.url !== request.url) {
     if (mirror) mirror.close();
+    mirrors.delete(request.doc);
+    if (!request.full) return null;
     mirror = new DocumentMirror(request.kind, request.url);
     mirrors.set(request.doc, mirror);
   }
@@ -23,6 +27,7 @@ async function handle(request) {
   switch (request.op) {
     case "run": {
       const mirror = mirrorFor(request);
+      if (!mirror) return { ok: false, stale: true, error: "no mirror of document " + request.doc };
       mirror.reconcile(request);
       mirror.run(request.carrier, request.text, request.timeout);
       // Promise reactions the script queued belong to its run.

@@ -10,12 +10,14 @@ function toOffset(value) {
 
 // Installs stored scroll offsets on `window`; answers the store the mirror reads and sets.
 function installScrolling(window) {
-  const store = { elements: new WeakMap(), x: 0, y: 0 };
+  // `moved`: the elements whose offsets a script set, with their offsets before.
+  const store = { elements: new WeakMap(), moved: new Map(), x: 0, y: 0 };
   const document = window.document;
   const isRoot = (element) => element === document.documentElement;
-  const offsets = (element) => {
+  const offsets = (element, setting) => {
     let entry = store.elements.get(element);
     if (!entry) store.elements.set(element, (entry = { top: 0, left: 0 }));
+    if (setting && !store.moved.has(element)) store.moved.set(element, { top: entry.top, left: entry.left });
     return entry;
   };
   const define = (target, name, get, set) =>
@@ -24,10 +26,10 @@ function installScrolling(window) {
   const elementProto = window.Element.prototype;
   define(elementProto, "scrollTop",
          function () { return isRoot(this) ? store.y : offsets(this).top; },
-         function (value) { if (isRoot(this)) store.y = toOffset(value); else offsets(this).top = toOffset(value); });
+         function (value) { if (isRoot(this)) store.y = toOffset(value); else offsets(this, true).top = toOffset(value); });
   define(elementProto, "scrollLeft",
          function () { return isRoot(this) ? store.x : offsets(this).left; },
-         function (value) { if (isRoot(this)) store.x = toOffset(value); else offsets(this).left = toOffset(value); });
+         function (value) { if (isRoot(this)) store.x = toOffset(value); else offsets(this, true).left = toOffset(value); });
   // scrollTo(x, y) or scrollTo({left, top}); scrollBy adds to the current offsets.
   const target = (args, currentX, currentY, relative) => {
     let x = currentX, y = currentY;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,8 +27,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Runs the host with the arguments; standard output and error go to files, read afterwards.
-HostRun RunHost(const std::vector<std::string>& args) {
+// Runs the host with the arguments (and, when `path` is given, that PATH); standard output
+// and error go to files, read afterwards.
+HostRun RunHost(const std::vector<std::string>& args, const char* path = nullptr) {
   char outPath[] = "/tmp/tessivane_host_outXXXXXX";
   char errPath[] = "/tmp/tessivane_host_errXXXXXX";
   int out = mkstemp(outPath), err = mkstemp(errPath);
@@ -37,6 +39,7 @@ HostRun RunHost(const std::vector<std::string>& args) {
   if (child == 0) {
     dup2(out, 1);
     dup2(err, 2);
+    if (path) setenv("PATH", path, 1);
     std::vector<char*> argv{const_cast<char*>(TESSIVANE_HOST_PATH)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -111,6 +114,103 @@ TEST(HostIds, StableAcrossRuns) {
   HostRun html = RunHost({"--scene", kBrowserScene, "--id", id, "--html"});
   ASSERT_EQ(html.status, 0) << html.err;
   EXPECT_EQ(html.out, "<CAPTURE><LABEL for=\"name\">Name</LABEL></CAPTURE>\n");
+}
+
+// The "<QUERYRESULTS>" blocks of a capture in document order: a frame's block comes inside
+// its content browser's children, before the browser's own.
+std::vector<std::string> QueryBlocks(const std::string& xml) {
+  std::vector<std::string> blocks;
+  for (size_t at = xml.find("<QUERYRESULTS>"); at != std::string::npos; at = xml.find("<QUERYRESULTS>", at + 1)) {
+    const size_t end = xml.find("</QUERYRESULTS>", at);
+    if (end == std::string::npos) break;
+    blocks.push_back(xml.substr(at, end + 15 - at));
+  }
+  return blocks;
+}
+
+std::string QueryResult(const std::string& query, const std::string& result) {
+  return "<QUERYRESULT><QUERY>" + query + "</QUERY><RESULT><RESULTTYPE>" + result + "</RESULT></QUERYRESULT>";
+}
+
+std::string InputResult(const std::string& attributes) {
+  return "<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE><RESULTVALUE>&lt;INPUT " + attributes +
+         "&gt;&lt;/INPUT&gt;</RESULTVALUE></RESULT>";
+}
+
+// The main job's query and one that the sample's frame answers too, asked of the sample as a
+// user asks them: the page scripts run in Node.js and both documents answer.
+TEST(HostScripts, QueriesAreAnsweredByTheContentBrowserAndTheFrame) {
+  HostRun run = RunHost({"--scene", kBrowserScene, "--query", "//input", "--query", "count(//p)"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string inputs =
+      InputResult("id=&quot;name&quot; type=&quot;text&quot; name=&quot;name&quot; size=&quot;24&quot; "
+                  "maxlength=&quot;40&quot;") +
+      InputResult("id=&quot;password&quot; type=&quot;password&quot; name=&quot;password&quot;") +
+      InputResult("id=&quot;newsletter&quot; type=&quot;checkbox&quot; name=&quot;newsletter&quot; "
+                  "checked=&quot;&quot;") +
+      InputResult("id=&quot;ship-standard&quot; type=&quot;radio&quot; name=&quot;ship&quot; "
+                  "value=&quot;standard&quot;") +
+      InputResult("id=&quot;ship-express&quot; type=&quot;radio&quot; name=&quot;ship&quot; "
+                  "value=&quot;express&quot;") +
+      InputResult("type=&quot;submit&quot; value=&quot;Order&quot;") + InputResult("type=&quot;reset&quot;");
+  const auto count = [](int value) {
+    return "SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>" + std::to_string(value) +
+           "</VALUE></RESULTVALUE>";
+  };
+  EXPECT_EQ(QueryBlocks(run.out),
+            (std::vector<std::string>{
+                // The frame: no input, one paragraph.
+                "<QUERYRESULTS>" + QueryResult("count(//p)", count(1)) + "</QUERYRESULTS>",
+                "<QUERYRESULTS>" + QueryResult("//input", "ARRAY</RESULTTYPE><RESULTVALUE>" + inputs + "</RESULTVALUE>") +
+                    QueryResult("count(//p)", count(15)) + "</QUERYRESULTS>",
+            }));
+}
+
+// Without page scripts, by choice or because Node.js cannot run, the capture is the same and
+// the queries stay unanswered. Only the second says why, once, however many scripts wait.
+TEST(HostScripts, WithoutNodeTheCaptureGoesOnWithoutAnswers) {
+  const std::vector<std::string> args = {"--scene", kBrowserScene, "--query", "//input", "--query", "count(//p)"};
+  std::vector<std::string> withoutScripts = args;
+  withoutScripts.push_back("--no-scripts");
+  HostRun chosen = RunHost(withoutScripts);
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.err, "");
+  EXPECT_EQ(QueryBlocks(chosen.out), (std::vector<std::string>{"<QUERYRESULTS></QUERYRESULTS>",
+                                                               "<QUERYRESULTS></QUERYRESULTS>"}));
+
+  // A PATH without Node.js, and one whose "node" starts but never greets (no jsdom).
+  const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("tessivane_nodes_" +
+                                                                                    std::to_string(getpid()));
+  const std::filesystem::path missing = directory / "missing", broken = directory / "broken";
+  std::filesystem::create_directories(missing);
+  std::filesystem::create_directories(broken);
+  std::ofstream(broken / "node") << "#!/bin/sh\necho 'Error: Cannot find module jsdom' >&2\nexit 1\n";
+  std::filesystem::permissions(broken / "node", std::filesystem::perms::owner_all);
+  struct Case {
+    std::filesystem::path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {missing,
+       "tessivane: Page scripts cannot run: Node.js (node) was not found; install it with scripts/install-deps.sh. "
+       "Capturing without queries and scripts.\n"},
+      {broken,
+       "tessivane: Page scripts cannot run: Node.js did not start the page-script host " TESSIVANE_JSDOM_PROGRAM
+       " (is jsdom installed? run scripts/install-deps.sh). Capturing without queries and scripts.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    HostRun run = RunHost(args, c.path.c_str());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, chosen.out);
+    // The broken node's own words may come first; the host's sentence comes once.
+    EXPECT_TRUE(run.err.size() >= c.message.size() &&
+                run.err.compare(run.err.size() - c.message.size(), c.message.size(), c.message) == 0)
+        << run.err;
+    EXPECT_EQ(run.err.find("Page scripts"), run.err.rfind("Page scripts")) << run.err;
+  }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

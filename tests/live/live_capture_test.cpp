@@ -10,6 +10,7 @@
 #include <json/writer.h>
 
 #include "live_session.h"
+#include "page_server.h"
 #include "platform/model/scene_loader.h"
 #include "support/xml_text.h"
 
@@ -33,13 +34,16 @@ std::vector<const CapturedObject*> PageObjects(const std::vector<CapturedObject>
 
 // What the browser says of the elements that these paths find in a document (the page, or
 // the document of the frame with this id): tag, screen rectangle, and whether it shows.
+// `screen`: where the document's viewport starts on the screen, when not its own
+// mozInnerScreenX/Y.
 Json::Value BrowserFacts(LiveSession& session, const std::vector<const CapturedObject*>& objects,
-                         const std::string& frameId = "") {
+                         const std::string& frameId = "", const Json::Value& screen = Json::Value()) {
   Json::Value paths(Json::arrayValue);
   for (const CapturedObject* object : objects) paths.append(object->Prop("Full Element Path"));
   Json::Value arguments(Json::arrayValue);
   arguments.append(paths);
   arguments.append(frameId);
+  arguments.append(screen);
   return session.Page(R"JS(
     const frame = arguments[1] ? document.getElementById(arguments[1]) : null;
     const doc = frame ? frame.contentDocument : document;
@@ -48,7 +52,7 @@ Json::Value BrowserFacts(LiveSession& session, const std::vector<const CapturedO
       const node = doc.evaluate(path, doc, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue;
       if (!node) return null;
       const r = node.getBoundingClientRect();
-      const x = win.mozInnerScreenX, y = win.mozInnerScreenY;
+      const [x, y] = arguments[2] || [win.mozInnerScreenX, win.mozInnerScreenY];
       let shown = node.getClientRects().length > 0;
       for (let e = node; e && shown; e = e.parentElement) {
         if (win.getComputedStyle(e).visibility !== "visible") shown = false;
@@ -173,6 +177,59 @@ std::string ControlId(const std::vector<CapturedObject>& objects, const std::str
   return object ? object->id : std::string();
 }
 
+// A page whose iframe shows a page of another site (another loopback address): its document
+// is collected inside the frame, and every element in it is where the browser shows it,
+// counted from inside the frame element's border in the outer page.
+TEST(LiveCapture, FramesOfAnotherOriginCaptureTheirDocuments) {
+  PageServer inner("127.0.0.2", {{"/inner.html",
+                                  "<!DOCTYPE html><html><head><title>Remote</title></head><body style=\"margin: 12px\">"
+                                  "<p id=\"inner-text\">Inside the frame</p><input id=\"inner-input\" value=\"remote\">"
+                                  "<div style=\"margin-left: 40px\"><a id=\"remote-link\" href=\"#x\">link</a></div>"
+                                  "</body></html>"}});
+  ASSERT_TRUE(inner.Listening());
+  PageServer outer("127.0.0.1", {{"/outer.html",
+                                  "<!DOCTYPE html><html><head><title>Outer</title></head><body>"
+                                  "<p id=\"outer-text\">Outer page</p><input id=\"outer-input\">"
+                                  "<iframe id=\"remote\" src=\"" + inner.Origin() + "/inner.html\" width=\"320\" "
+                                  "height=\"140\" style=\"margin-left: 30px; border: 5px solid black\">"
+                                  "</iframe></body></html>"}});
+  ASSERT_TRUE(outer.Listening());
+  LiveSession session;
+  session.LoadUrl(outer.Origin() + "/outer.html");
+  EXPECT_TRUE(session.Snapshot().notes.empty()) << session.Snapshot().notes[0];
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+
+  // The frame's content box on the screen, from the outer page alone.
+  Json::Value screen = session.Page(R"JS(
+    const frame = document.getElementById("remote");
+    const r = frame.getBoundingClientRect();
+    return [mozInnerScreenX + r.left + frame.clientLeft, mozInnerScreenY + r.top + frame.clientTop];
+  )JS");
+  std::vector<const CapturedObject*> framed = PageObjects(objects, "remote");
+  gecko::MarionetteClient& client = session.Client();
+  client.SwitchToFrame(0);
+  Json::Value facts = BrowserFacts(session, framed, "", screen);
+  client.SwitchToTopFrame();
+  std::set<std::string> seen;
+  ExpectMatchesBrowser(framed, facts, seen);
+  for (const char* id : {"inner-input", "remote-link"}) EXPECT_TRUE(seen.count(id)) << id;
+  std::vector<const CapturedObject*> page = PageObjects(objects, "");
+  ExpectMatchesBrowser(page, BrowserFacts(session, page), seen);
+  EXPECT_TRUE(seen.count("remote"));
+  EXPECT_EQ(FindByTagId(objects, "inner-input")->Prop("Text"), "remote");
+
+  // Operations reach into the frame as well: a text range selected in its document.
+  std::u16string frameId = platform::Utf8ToUtf16(ControlId(objects, "remote"));
+  ASSERT_EQ(AddControlCommand(session.Configuration(), frameId.c_str(), u"BeginPosition", u"", u"2"), 0);
+  ASSERT_EQ(AddControlCommand(session.Configuration(), frameId.c_str(), u"EndPosition", u"", u"6"), 0);
+  ASSERT_EQ(AddControlCommand(session.Configuration(), frameId.c_str(), u"SelectRange", u"", u""), 0);
+  EXPECT_EQ(session.CaptureOnce(), -521);
+  EXPECT_FALSE(session.Host().Failure().has_value()) << session.Host().Failure()->what();
+  client.SwitchToFrame(0);
+  EXPECT_EQ(session.Page("return getSelection().toString();").asString(), "side");
+  client.SwitchToTopFrame();
+}
+
 TEST(LiveCapture, QueriesAndInvokeJavaScriptRunInTheRealPage) {
   LiveSession session;
   session.Load("page.html");
@@ -230,6 +287,42 @@ TEST(LiveCapture, ScrollIntoViewMovesTheRealPage) {
   std::set<std::string> seen;
   ExpectMatchesBrowser(page0, BrowserFacts(session, page0), seen);
   EXPECT_TRUE(seen.count("far-link"));
+}
+
+// "Navigate" on the content browser loads the page in the real tab; the capture restarts,
+// and the next one shows the new page, its title on the tab and its address in the URL bar.
+TEST(LiveCapture, NavigateLoadsThePageInTheRealTab) {
+  LiveSession session;
+  session.Load("page.html");
+  std::vector<CapturedObject> before = ParseObjects(session.Capture());
+  const std::string browserId = ControlId(before, "content");
+  ASSERT_FALSE(browserId.empty());
+  ASSERT_NE(FindByTagId(before, "name"), nullptr);
+  const std::string target = gecko::FileUrl(std::string(TESSIVANE_LIVE_PAGES) + "/inner.html");
+  ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(browserId).c_str(), u"Navigate", u"",
+                              platform::Utf8ToUtf16(target).c_str()),
+            0);
+  EXPECT_EQ(session.CaptureOnce(), -521);
+  EXPECT_FALSE(session.Host().Failure().has_value());
+  // The real tab has loaded the page before the operation returned.
+  Json::Value page = session.Page("return [location.href, document.readyState];");
+  EXPECT_EQ(page[0].asString(), target);
+  EXPECT_EQ(page[1].asString(), "complete");
+
+  // The host collects the changed page; the rewritten command does nothing now.
+  session.Collect();
+  std::vector<CapturedObject> after = ParseObjects(session.Capture());
+  EXPECT_EQ(FindByTagId(after, "name"), nullptr);
+  std::vector<const CapturedObject*> content = PageObjects(after, "");
+  std::set<std::string> seen;
+  ExpectMatchesBrowser(content, BrowserFacts(session, content), seen);
+  EXPECT_TRUE(seen.count("inner-input"));
+  const CapturedObject* url = FindByType(after, "NavigationField");
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->Prop("Text"), target);
+  const CapturedObject* tab = FindByType(after, "TabItem");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->Prop("Text"), "Inner");
 }
 
 // "SelectRange" on a text area and on a frame selects the text in the real page.

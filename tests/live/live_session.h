@@ -93,6 +93,11 @@ class LiveSession {
     client_.Navigate(gecko::FileUrl(std::string(TESSIVANE_LIVE_PAGES) + "/" + page));
     Collect();
   }
+  void LoadUrl(const std::string& url) {
+    client_.SetContext(gecko::MarionetteClient::Context::kContent);
+    client_.Navigate(url);
+    Collect();
+  }
   void Collect() {
     Uninstall();
     snapshot_ = gecko::CollectLiveScene(client_);
@@ -131,6 +136,7 @@ class LiveSession {
   }
 
   FennixConfiguration* Configuration() const { return configuration_; }
+  gecko::MarionetteClient& Client() { return client_; }
   const gecko::LiveSnapshot& Snapshot() const { return snapshot_; }
   gecko::LiveScriptHost& Host() { return *host_; }
 
