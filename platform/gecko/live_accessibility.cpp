@@ -17,7 +17,8 @@ bool IsTarget(const Json::Value& entry, bool htmlDocument) {
   if (!entry.isObject() || !entry["tag"].isString()) return false;
   const Json::Value& ns = entry["ns"];
   if (ns.isString() ? ns.asString() != "html" : !htmlDocument) return false;
-  std::string_view tag = entry["tag"].asString();
+  const std::string name = entry["tag"].asString();
+  std::string_view tag = name;
   if (size_t colon = tag.rfind(':'); colon != std::string_view::npos) tag.remove_prefix(colon + 1);
   return tag == "select" || tag == "optgroup" || tag == "option";
 }
