@@ -9,8 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,4 +192,23 @@ BENCHMARK(Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `capture_benchmark --write-scene N FILE` writes the page of N elements as a scene file
+// (for measuring the command-line host on it) instead of running the benchmarks.
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--write-scene") {
+    const int elements = std::atoi(argv[2]);
+    std::ofstream file(argv[3], std::ios::binary);
+    file << SyntheticScene(elements);
+    if (elements < 1 || !file.flush()) {
+      std::cerr << "capture_benchmark: cannot write a scene of " << argv[2] << " elements to "
+                << argv[3] << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -53,7 +53,8 @@ double TimeMs(const std::function<void()>& action) {
 // The whole live capture, as the command-line host does it: both collectors, the model,
 // the capture through the exported functions and the written document.
 struct Stages {
-  double collect = 0, load = 0, capture = 0, write = 0;
+  gecko::LiveCollectTimes collect;  // chrome round trip, content round trip, parse
+  double load = 0, capture = 0, write = 0;
 };
 
 size_t CaptureOnce(gecko::MarionetteClient& client, Stages& stages) {
@@ -63,8 +64,8 @@ size_t CaptureOnce(gecko::MarionetteClient& client, Stages& stages) {
     stage = std::chrono::duration<double, std::milli>(now - start).count();
     start = now;
   };
-  gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client);
-  lap(stages.collect);
+  gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client, &stages.collect);
+  start = Clock::now();
   platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
   platform::model::ModelBrowser model(std::move(scene.browser));
   lap(stages.load);
@@ -111,13 +112,18 @@ int main(int argc, char** argv) {
     Json::Value prefix(Json::arrayValue);
     prefix.append("c");
     std::vector<double> bare, whole;
-    size_t documentBytes = 0;
-    Stages stages;
+    std::vector<Stages> stages(static_cast<size_t>(runs));
+    size_t documentBytes = 0, answerBytes = 0;
     for (int run = 0; run < runs; ++run) {
       client.SetContext(gecko::MarionetteClient::Context::kContent);
-      bare.push_back(TimeMs([&] { client.ExecuteScript(gecko::ContentCollectorScript(), prefix); }));
-      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stages); }));
+      bare.push_back(TimeMs([&] { answerBytes = client.ExecuteScript(gecko::ContentCollectorScript(), prefix).asString().size(); }));
+      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stages[static_cast<size_t>(run)]); }));
     }
+    auto stage = [&stages](auto member) {
+      std::vector<double> values;
+      for (const Stages& one : stages) values.push_back(member(one));
+      return Median(values);
+    };
     // One WebDriver call per element reading its box and computed style; at most 1,000
     // elements are read and the time scaled to the whole page.
     client.SetContext(gecko::MarionetteClient::Context::kContent);
@@ -137,8 +143,20 @@ int main(int argc, char** argv) {
     double collector = Median(bare), capture = Median(whole);
     std::printf("%-9d %14.1f %14.1f %10.2f %18.1f %12.0f\n", count, collector, capture, capture / collector,
                 perCall * count, documentBytes / 1024.0);
-    std::printf("          last run: collectors %.1f ms, model %.1f ms, capture %.1f ms, write %.1f ms\n",
-                stages.collect, stages.load, stages.capture, stages.write);
+    // What the stages leave of the whole: freeing the collected JSON, the model and the capture.
+    std::vector<double> rest;
+    for (size_t run = 0; run < stages.size(); ++run) {
+      const Stages& one = stages[run];
+      rest.push_back(whole[run] - one.collect.chrome - one.collect.content - one.collect.parse - one.collect.frames -
+                     one.load - one.capture - one.write);
+    }
+    std::printf("          stages (medians): chrome %.1f ms, content collector %.1f ms (answer %.0f KB), parse %.1f ms, "
+                "model %.1f ms, capture %.1f ms, write %.1f ms, freeing %.1f ms\n",
+                stage([](const Stages& s) { return s.collect.chrome; }),
+                stage([](const Stages& s) { return s.collect.content; }), answerBytes / 1024.0,
+                stage([](const Stages& s) { return s.collect.parse; }), stage([](const Stages& s) { return s.load; }),
+                stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }),
+                Median(rest));
   }
   return 0;
 }

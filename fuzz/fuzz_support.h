@@ -1,11 +1,13 @@
 // What the fuzz targets share: turning fuzz bytes into UTF-16, checking that a document is
-// well-formed XML, and a browser scene captured through the exported functions.
+// well-formed XML, a browser scene captured through the exported functions, and a page
+// whose scripts answer what the target makes up.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "Fennix.h"
 #include "ZorXMLUtil.h"
 #include "platform/model/model_browser.h"
+#include "platform/model/model_node.h"
 #include "platform/model/scene_loader.h"
 #include "platform/unicode.h"
 #include "tessivane.h"
@@ -138,6 +141,32 @@ inline std::string PageScene(const std::string& body) {
        "contentDocument": {"type": "html", "url": "https://example.com/", "root": {"tag": "html",
          "box": [0, 0, 1024, 700], "children": [{"tag": "body", "box": [0, 0, 1024, 700], "children": [)" +
          body + "]}]}}}]}}}]}";
+}
+
+// A page whose scripts all answer through `answer`: given how many scripts ran before, it
+// returns the text the script's element holds afterwards (where the wrapper leaves its
+// {value, valueType} answer).
+class ScriptedPage : public platform::model::ScriptHost {
+ public:
+  explicit ScriptedPage(std::function<std::u16string(int)> answer) : answer_(std::move(answer)) {}
+  void RunScript(platform::model::ModelDocument&, platform::model::ModelNode& script,
+                 const std::u16string&) override {
+    script.SetTextContent(answer_(calls_++));
+  }
+
+ private:
+  std::function<std::u16string(int)> answer_;
+  int calls_ = 0;
+};
+
+// Captures the page `scene` (from PageScene) with the query "//a", its scripts answered by
+// `page`, and checks the document.
+inline void CaptureQueriedPage(const std::string& scene, ScriptedPage& page) {
+  CapturedScene captured(platform::model::LoadSceneText(scene, "page"));
+  captured.Browser().SetScriptHost(&page);
+  AddQuery(captured.Configuration(), u"//a");
+  captured.CaptureAndCheck(reinterpret_cast<TessivaneWindowHandle>(4100));
+  captured.Browser().SetScriptHost(nullptr);
 }
 
 }  // namespace tessivane::fuzz

@@ -7,28 +7,11 @@
 
 #include "fuzz_support.h"
 
-namespace {
-
-class FuzzedPage : public tessivane::platform::model::ScriptHost {
- public:
-  void RunScript(tessivane::platform::model::ModelDocument&, tessivane::platform::model::ModelNode& script,
-                 const std::u16string&) override {
-    script.SetTextContent(answer);
-  }
-  std::u16string answer;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tessivane;
   static const std::string kScene = fuzz::PageScene(R"({"tag": "a", "box": [8, 8, 40, 20]})");
-  FuzzedPage page;
-  page.answer = platform::Utf8ToUtf16({reinterpret_cast<const char*>(data), size});
-  fuzz::CapturedScene captured(platform::model::LoadSceneText(kScene, "page"));
-  captured.Browser().SetScriptHost(&page);
-  AddQuery(captured.Configuration(), u"//a");
-  captured.CaptureAndCheck(reinterpret_cast<TessivaneWindowHandle>(4100));
-  captured.Browser().SetScriptHost(nullptr);
+  const std::u16string answer = platform::Utf8ToUtf16({reinterpret_cast<const char*>(data), size});
+  fuzz::ScriptedPage page([&answer](int) { return answer; });
+  fuzz::CaptureQueriedPage(kScene, page);
   return 0;
 }

@@ -157,6 +157,39 @@ const navBarNode = node("toolbar", {
   button("PanelUI-menu-button", "live-panelui-button", "Open menu", undefined),
 ])]);
 
+// ---- The URL bar's results ----
+// The result rows of the open view, as the entries of the classic rich list box: "url" is
+// where the row leads (a search row: the engine's address for the query), "selected" the
+// row the keyboard selection is on.
+const resultsElement = byId("urlbar-results");
+const rowUrl = (result) => {
+  const payload = (result && result.payload) || {};
+  if (payload.url) return String(payload.url);
+  try {
+    const engine = payload.engine && Services.search.getEngineByName(payload.engine);
+    if (engine && payload.query !== undefined) return engine.getSubmission(payload.query).uri.spec;
+  } catch (e) {
+    // No search service: the row's title below.
+  }
+  return String(payload.title || payload.query || "");
+};
+const resultRows = urlPopupOpen && resultsElement
+  ? Array.from(resultsElement.querySelectorAll(".urlbarView-row")).filter((row) => !row.hidden && row.getClientRects().length)
+  : [];
+const urlPopupNode = node("panel", {
+  id: "PopupAutoCompleteRichResult", key: "live-urlbar-popup",
+  attrs: pairs([["type", "autocomplete-richlistbox"], ["noautofocus", "true"], ["hidden", flag(!urlPopupOpen)]]),
+  popupState: urlPopupOpen ? "open" : "closed",
+  box: urlPopupOpen ? box(doc.querySelector(".urlbarView")) || box(resultsElement) : undefined,
+  anonymous: urlPopupOpen ? [node("xul:richlistbox", {key: "live-urlbar-results", box: box(resultsElement)}, resultRows.map(
+    (row, index) => node("richlistitem", {
+      key: "live-urlbar-result-" + index,
+      attrs: pairs([["url", rowUrl(row.result)], ["title", row.result && row.result.payload ? row.result.payload.title : undefined],
+                    ["type", row.getAttribute("type")], ["selected", flag(row.hasAttribute("selected"))]]),
+      box: box(row),
+    })))] : undefined,
+});
+
 // ---- The tab browser and its panels ----
 const panelsElement = byId("tabbrowser-tabpanels");
 const panelNodes = tabs.map((tab, index) => {
@@ -221,9 +254,7 @@ const root = node("window", {
   ]),
   node("popupset", {id: "mainPopupSet"}, [
     node("menupopup", {id: "contentAreaContextMenu", attrs: {pagemenu: "start"}}),
-    node("panel", {id: "PopupAutoCompleteRichResult", key: "live-urlbar-popup",
-                   attrs: pairs([["type", "autocomplete-richlistbox"], ["noautofocus", "true"], ["hidden", flag(!urlPopupOpen)]]),
-                   popupState: urlPopupOpen ? "open" : "closed", box: urlPopupOpen ? box(byId("urlbar-results")) : undefined}),
+    urlPopupNode,
     node("panel", {id: "PopupAutoComplete", attrs: {type: "autocomplete", noautofocus: "true", hidden: "true"}}),
   ]),
 ]);
@@ -240,7 +271,8 @@ if (sizeMode === "minimized") style.push("WS_MINIMIZE");
 const windowTitle = title;
 const pid = typeof Services !== "undefined" && Services.appinfo ? Services.appinfo.processID : 1000;
 const focusInContent = browserApi && doc.activeElement === browserApi.selectedBrowser;
-return {
+// As JSON text: one string crosses Marionette faster than an object.
+return JSON.stringify({
   scene: {
     version: 1,
     system: {process: pid, foreground: handle,
@@ -255,4 +287,4 @@ return {
   },
   // Where the keyboard focus is: the page, the URL bar, or elsewhere in the chrome.
   focus: focusInContent ? "content" : (urlFocused ? "live-urlbar-input" : "chrome"),
-};
+});

@@ -15,7 +15,9 @@
 // scaled by devicePixelRatio like the viewport's own screen position, so that box + screen
 // gives screen pixels.
 const prefix = String(arguments[0] || "c");
-const STYLE_PROPERTIES = ["display", "position", "visibility", "overflow-x", "overflow-y", "z-index"];
+// The computed styles the module reads besides "display" and "visibility", with the value
+// the model assumes when a scene states none.
+const STYLE_INITIALS = [["position", "static"], ["overflow-x", "visible"], ["overflow-y", "visible"], ["z-index", "auto"]];
 const NAMESPACES = {
   "http://www.w3.org/1999/xhtml": "html",
   "http://www.w3.org/2000/svg": "svg",
@@ -91,9 +93,10 @@ function collectDocument(doc, win, documentKey, chain) {
   const nodes = [];
   const frames = [];
   // An explicit stack: a hostile page nested 100,000 levels deep costs heap, not stack.
-  const stack = [[root, null]];
+  // Each item: the node, its parent's key and its parent's computed visibility.
+  const stack = [[root, null, "visible"]];
   while (stack.length) {
-    const [node, parentKey] = stack.pop();
+    const [node, parentKey, parentVisibility] = stack.pop();
     const type = node.nodeType;
     if (type === TEXT_NODE || type === CDATA_NODE || type === COMMENT_NODE) {
       const entry = type === COMMENT_NODE ? {comment: node.data} : {text: node.data};
@@ -114,10 +117,19 @@ function collectDocument(doc, win, documentKey, chain) {
       for (let i = 0; i < attributes.length; ++i) pairs[i] = [attributes[i].name, attributes[i].value];
       entry.attrs = pairs;
     }
+    // Styles at the value the model takes when none is stated are left out (a good half of
+    // the answer on a plain page): position "static", z-index "auto", overflow "visible",
+    // and the visibility the element inherits. "display" is always written.
     const style = win.getComputedStyle(node);
+    let visibility = parentVisibility;
     if (style) {
-      const values = {};
-      for (const property of STYLE_PROPERTIES) values[property] = style.getPropertyValue(property);
+      const values = {display: style.display};
+      for (const [property, initial] of STYLE_INITIALS) {
+        const value = style.getPropertyValue(property);
+        if (value !== initial) values[property] = value;
+      }
+      visibility = style.visibility;
+      if (visibility !== parentVisibility) values.visibility = visibility;
       entry.style = values;
     }
     const lines = node.getClientRects();
@@ -161,7 +173,7 @@ function collectDocument(doc, win, documentKey, chain) {
       frames.push([node, entry]);
     }
     const children = node.childNodes;
-    for (let i = children.length - 1; i >= 0; --i) stack.push([children[i], key]);
+    for (let i = children.length - 1; i >= 0; --i) stack.push([children[i], key, visibility]);
   }
   result.nodes = nodes;
   if (ranges.length) result.selection = ranges;

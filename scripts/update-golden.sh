@@ -46,6 +46,10 @@ id_of() {
   "$host" --scene examples/browser.json | grep -o "<ID>[^<]*$1[^<]*</ID>" | head -1 | sed 's/<[^>]*>//g'
 }
 
+# The core client (libBrevant.so beside the module) accepts every applet, so the plug-in
+# sample shows its applet's own controls.
+export BREVANT_SUPPLEMENTAL_CAPTURE_PIDS='*'
+unset BREVANT_SUPPLEMENTAL_CAPTURE_WINDOWS
 for scene in examples/*.json; do
   capture "$(basename "$scene" .json)" --scene "$scene"
 done

@@ -26,6 +26,8 @@ bool HostLibraries::Load(const std::string& directory, std::string& error) {
       return false;
     }
   }
+  CopyStreamPieceToBuffer = reinterpret_cast<decltype(CopyStreamPieceToBuffer)>(
+      dlsym(handles[0], "CopyStreamPieceToBuffer"));
 #define BIND(index, name) Bind(handles[index], names[index], #name, name, error)
   return BIND(0, CreateStream) && BIND(0, DeleteStream) && BIND(0, CalculateStreamSize) &&
          BIND(0, CopyStreamToBuffer) && BIND(0, GetLastXMLUtilError) &&

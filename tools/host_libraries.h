@@ -23,6 +23,8 @@ struct HostLibraries {
   decltype(&::CalculateStreamSize) CalculateStreamSize = nullptr;
   decltype(&::CopyStreamToBuffer) CopyStreamToBuffer = nullptr;
   decltype(&::GetLastXMLUtilError) GetLastXMLUtilError = nullptr;
+  // Bound when the library has it (ours does): reads a large document out in pieces.
+  decltype(&::CopyStreamPieceToBuffer) CopyStreamPieceToBuffer = nullptr;
   // Capture-configuration library.
   decltype(&::CreateCaptureConfiguration) CreateCaptureConfiguration = nullptr;
   decltype(&::DeleteCaptureConfiguration) DeleteCaptureConfiguration = nullptr;

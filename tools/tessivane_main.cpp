@@ -148,62 +148,102 @@ std::u16string TakeStream(Run& run) {
   return text;
 }
 
+constexpr size_t kPieceUnits = 1 << 16;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
 // UTF-16 to UTF-8 in pieces of a fixed buffer written straight to stdout, so the document
 // is never held a second time; a lone surrogate becomes U+FFFD.
-void WriteUtf8(std::u16string_view text) {
-  constexpr size_t kUnits = 1 << 16;
-  std::vector<char> buffer(kUnits * 3 + 4);
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = std::min(text.size(), at + kUnits);
-    // Never split a surrogate pair between two pieces.
-    if (end < text.size() && text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) ++end;
-    char* out = buffer.data();
-    for (size_t i = at; i < end; ++i) {
-      char32_t code = text[i];
-      if (code < 0x80) {
-        *out++ = static_cast<char>(code);
-        continue;
+class Utf8Writer {
+ public:
+  Utf8Writer() : buffer_(kPieceUnits * 3 + 4) {}
+
+  void Write(std::u16string_view text) {
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = std::min(text.size(), at + kPieceUnits);
+      // Never split a surrogate pair between two pieces.
+      if (end < text.size() && IsHighSurrogate(text[end - 1])) ++end;
+      char* out = buffer_.data();
+      for (size_t i = at; i < end; ++i) {
+        char32_t code = text[i];
+        if (code < 0x80) {
+          *out++ = static_cast<char>(code);
+          continue;
+        }
+        if (IsHighSurrogate(static_cast<char16_t>(code)) && i + 1 < end && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+          code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+          code = 0xFFFD;
+        }
+        if (code < 0x800) {
+          *out++ = static_cast<char>(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+          *out++ = static_cast<char>(0xE0 | (code >> 12));
+          *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        } else {
+          *out++ = static_cast<char>(0xF0 | (code >> 18));
+          *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+          *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
       }
-      if (code >= 0xD800 && code <= 0xDBFF && i + 1 < end && text[i + 1] >= 0xDC00 &&
-          text[i + 1] <= 0xDFFF) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-      } else if (code >= 0xD800 && code <= 0xDFFF) {
-        code = 0xFFFD;
-      }
-      if (code < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (code >> 6));
-      } else if (code < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (code >> 12));
-        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      } else {
-        *out++ = static_cast<char>(0xF0 | (code >> 18));
-        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      }
-      *out++ = static_cast<char>(0x80 | (code & 0x3F));
+      std::cout.write(buffer_.data(), out - buffer_.data());
+      at = end;
     }
-    std::cout.write(buffer.data(), out - buffer.data());
-    at = end;
   }
+
+ private:
+  std::vector<char> buffer_;
+};
+
+// Prints the stream's content as UTF-8, read out piece by piece so that the host never holds
+// a copy of the whole document (docs/hostlibs-xmlutil.md); with a library that cannot, the
+// content is copied out whole. The stream is deleted afterwards. False when it cannot be read.
+bool PrintStream(Run& run) {
+  Utf8Writer writer;
+  if (!run.libs.CopyStreamPieceToBuffer) {
+    writer.Write(TakeStream(run));
+    return true;
+  }
+  // One unit more than a piece: a high surrogate at a piece's end waits for the next piece.
+  std::vector<char16_t> piece(kPieceUnits + 1);
+  size_t carried = 0;
+  int start = 0, count = 0, result = 0;
+  while ((result = run.libs.CopyStreamPieceToBuffer(run.stream, start, piece.data() + carried,
+                                                    static_cast<int>(kPieceUnits * 2), &count)) == 0 &&
+         count > 0) {
+    start += count;
+    const size_t units = carried + static_cast<size_t>(count);
+    carried = IsHighSurrogate(piece[units - 1]) ? 1 : 0;
+    writer.Write({piece.data(), units - carried});
+    if (carried) piece[0] = piece[units - 1];
+  }
+  writer.Write({piece.data(), carried});
+  run.libs.DeleteStream(run.stream);
+  run.stream = nullptr;
+  if (result != 0) std::cerr << "tessivane: CopyStreamPieceToBuffer failed with code " << result << "\n";
+  return result == 0;
 }
 
-void PrintDocument(std::u16string body, bool indent) {
+// The document inside one root element; indented, it is parsed and so held whole.
+int PrintDocument(Run& run, bool indent) {
   if (indent) {
-    std::string document = "<CAPTURE>" + platform::Utf16ToUtf8(body) + "</CAPTURE>";
-    std::u16string().swap(body);
+    std::string document = "<CAPTURE>" + platform::Utf16ToUtf8(TakeStream(run)) + "</CAPTURE>";
     pugi::xml_document parsed;
     if (parsed.load_buffer_inplace(document.data(), document.size(),
                                    pugi::parse_default | pugi::parse_ws_pcdata_single)) {
       parsed.save(std::cout, "  ", pugi::format_indent | pugi::format_no_declaration);
-      return;
+      return 0;
     }
     std::cout << document << "\n";
-    return;
+    return 0;
   }
   std::cout << "<CAPTURE>";
-  WriteUtf8(body);
+  if (!PrintStream(run)) return 1;
   std::cout << "</CAPTURE>\n";
+  return 0;
 }
 
 }  // namespace
@@ -342,6 +382,5 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  PrintDocument(TakeStream(run), options.indent);
-  return 0;
+  return PrintDocument(run, options.indent);
 }

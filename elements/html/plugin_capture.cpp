@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <json/json.h>
 
-#include <pugixml.hpp>
-
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "elements/html/plugins.h"
 #include "module/error_codes.h"
 #include "output/text_format.h"
+#include "output/xml_fragment.h"
 #include "platform/plugin_windows.h"
 #include "script/javascript_helper.h"
 #include "snapshot/snapshot_generator.h"
@@ -143,12 +142,44 @@ class AppletScriptSession {
 
 // ---- Flash -----------------------------------------------------------------------------
 
-// The scheme and host of an address: cut after the host part that follows "://". An
-// address without "://" is relative, so it has the page's origin (`fallback`).
-std::u16string_view Origin(std::u16string_view url, std::u16string_view fallback) {
+// An address as the browser reads it: without the spaces and control characters around
+// it and without tabs and line breaks inside it.
+std::u16string CleanAddress(std::u16string_view url) {
+  while (!url.empty() && url.front() <= u' ') url.remove_prefix(1);
+  while (!url.empty() && url.back() <= u' ') url.remove_suffix(1);
+  std::u16string clean;
+  clean.reserve(url.size());
+  for (char16_t c : url) {
+    if (c != u'\t' && c != u'\n' && c != u'\r') clean += c;
+  }
+  return clean;
+}
+
+bool IsSchemeCharacter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+         c == u'-' || c == u'.';
+}
+
+// The scheme and host of an address: cut after the host part that follows "://". An address
+// that starts with two slashes (or backslashes, which browsers read as slashes) names a host
+// under the page's scheme; an address without a scheme is relative, so it has the page's
+// origin (`pageOrigin`); any other (data:, javascript:) names no host and stays whole, so it
+// never equals a page's origin.
+std::u16string Origin(std::u16string_view url, std::u16string_view pageOrigin) {
   const size_t scheme = url.find(u"://");
-  if (scheme == std::u16string_view::npos) return fallback;
-  return url.substr(0, url.find(u'/', scheme + 3));
+  if (scheme != std::u16string_view::npos) return std::u16string(url.substr(0, url.find(u'/', scheme + 3)));
+  auto slash = [](char16_t c) { return c == u'/' || c == u'\\'; };
+  if (url.size() >= 2 && slash(url[0]) && slash(url[1])) {
+    const size_t colon = pageOrigin.find(u':');
+    const std::u16string_view pageScheme = pageOrigin.substr(0, colon == std::u16string_view::npos ? 0 : colon + 1);
+    const std::u16string_view rest = url.substr(2);
+    return std::u16string(pageScheme) + u"//" + std::u16string(rest.substr(0, rest.find(u'/')));
+  }
+  size_t length = 0;
+  while (length < url.size() && IsSchemeCharacter(url[length])) ++length;
+  const bool hasScheme = length > 0 && length < url.size() && url[length] == u':' &&
+                         ((url[0] >= u'a' && url[0] <= u'z') || (url[0] >= u'A' && url[0] <= u'Z'));
+  return hasScheme ? std::u16string(url) : std::u16string(pageOrigin);
 }
 
 void ClearHostFlag(int32_t* flag) {
@@ -171,8 +202,8 @@ bool ScriptAccessAllowed(FFHTMLElement& element, const std::u16string& source) {
   if (EqualsIgnoringAsciiCase(policy, u"samedomain")) {
     auto document = DocumentOf(element);
     const std::u16string pageUrl = document ? document->URL() : std::u16string();
-    const std::u16string_view pageOrigin = Origin(pageUrl, pageUrl);
-    const bool same = EqualsIgnoringAsciiCase(pageOrigin, Origin(source, pageOrigin));
+    const std::u16string pageOrigin = Origin(pageUrl, pageUrl);
+    const bool same = EqualsIgnoringAsciiCase(pageOrigin, Origin(CleanAddress(source), pageOrigin));
     if (!same) ClearHostFlag(scriptFlag);
     return same;
   }
@@ -231,15 +262,6 @@ void ApplyCommandUpdate(FFHTMLElement& element, const std::vector<ControlCommand
                                                         element.GetId(), static_cast<int>(index),
                                                         replacement);
   }
-}
-
-// The movie's output goes into the host's document unchanged, so it must be whole XML: a
-// fragment that closed elements it did not open would break the document around it.
-bool IsWellFormedFragment(const std::u16string& text) {
-  const std::string utf8 = ToUtf8(text);
-  pugi::xml_document document;
-  return document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_fragment,
-                              pugi::encoding_utf8);
 }
 
 }  // namespace
@@ -348,7 +370,7 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
 
   std::u16string output;
   if (helper.RunScript(prefix + u"ZorWriteToStream()", type, output) == 1 &&
-      IsWellFormedFragment(output)) {
+      IsWellFormedXmlFragment(output)) {
     state.outputLength = static_cast<int>(output.size());
     state.output = std::make_unique<char16_t[]>(output.size() + 1);
     std::memcpy(state.output.get(), output.data(), output.size() * sizeof(char16_t));

@@ -1,5 +1,6 @@
 #include "platform/gecko/live_capture.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 namespace tessivane::gecko {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The element of a nested scene node tree with this key (the chrome document is shallow:
 // its shape is fixed, so an explicit stack of a few dozen entries suffices).
@@ -32,7 +35,7 @@ Json::Value* FindKeyedNode(Json::Value& root, const std::string& key) {
   return nullptr;
 }
 
-// The content collector answers JSON text.
+// The collectors answer JSON text.
 Json::Value ParseAnswer(const Json::Value& answer) {
   if (!answer.isString()) return answer;
   Json::CharReaderBuilder builder;
@@ -43,7 +46,7 @@ Json::Value ParseAnswer(const Json::Value& answer) {
   Json::Value value;
   std::string errors;
   if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
-    throw LiveBrowserError(kCollectorFailed, "the content collector's answer is not JSON: " + errors);
+    throw LiveBrowserError(kCollectorFailed, "a collector's answer is not JSON: " + errors);
   }
   return value;
 }
@@ -136,25 +139,40 @@ std::map<std::string, Json::Value> CollectRemoteFrames(MarionetteClient& client,
 
 }  // namespace
 
-LiveSnapshot CollectLiveScene(MarionetteClient& client) {
+LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times) {
+  LiveCollectTimes ignored;
+  LiveCollectTimes& spent = times ? *times : ignored;
+  Clock::time_point start = Clock::now();
+  auto lap = [&start](double& stage) {
+    Clock::time_point now = Clock::now();
+    stage = std::chrono::duration<double, std::milli>(now - start).count();
+    start = now;
+  };
   LiveSnapshot snapshot;
   client.SetContext(MarionetteClient::Context::kChrome);
   Json::Value chromeArguments(Json::arrayValue);
   chromeArguments.append(kLiveWindowHandle);
-  Json::Value chrome = client.ExecuteScript(ChromeCollectorScript(), chromeArguments);
+  Json::Value chrome = ParseAnswer(client.ExecuteScript(ChromeCollectorScript(), chromeArguments));
+  lap(spent.chrome);
   client.SetContext(MarionetteClient::Context::kContent);
   Json::Value contentArguments(Json::arrayValue);
   contentArguments.append("c");
-  Json::Value content = ParseAnswer(client.ExecuteScript(ContentCollectorScript(), contentArguments));
+  Json::Value answer = client.ExecuteScript(ContentCollectorScript(), contentArguments);
+  lap(spent.content);
+  Json::Value content = ParseAnswer(answer);
+  answer = Json::Value();
   if (!chrome.isObject() || !chrome["scene"].isObject() || !content.isObject() || !content["document"].isObject()) {
     throw LiveBrowserError(kCollectorFailed, "the collectors' answer is not a scene");
   }
+  lap(spent.parse);
   snapshot.scene = std::move(chrome["scene"]);
   for (const Json::Value& note : content["errors"]) snapshot.notes.push_back(note.asString());
   // Before the frames of other origins join the page: the accessibility collector reads
   // the documents this round trip read.
   CollectLiveAccessibility(client, content["document"], snapshot.notes);
+  lap(spent.accessibility);
   std::map<std::string, Json::Value> frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
+  lap(spent.frames);
 
   Json::Value& chromeRoot = snapshot.scene["chrome"][0]["document"]["root"];
   Json::Value* browser = FindKeyedNode(chromeRoot, "live-selected-browser");

@@ -23,10 +23,19 @@ struct LiveSnapshot {
   std::vector<std::string> notes;   // documents the collectors could not read, and why
 };
 
-// Two round trips, one per context, and a third for the accessibility service's facts when
-// the page holds select lists (platform/gecko/live_accessibility.h). Throws
-// LiveBrowserError; the client is left in the content context.
-LiveSnapshot CollectLiveScene(MarionetteClient& client);
+// Where one collection's time went, in milliseconds (the live benchmark reports it).
+struct LiveCollectTimes {
+  double chrome = 0;   // the chrome collector: context switch, round trip, answer parsed
+  double content = 0;  // the content collector's round trip (context switch included)
+  double parse = 0;    // the content answer parsed and joined to the chrome's
+  double frames = 0;   // documents of frames of another origin, collected inside them
+  double accessibility = 0;  // the accessibility service's facts (platform/gecko/live_accessibility.h)
+};
+
+// Two round trips, one per context, one more per frame of another origin, and one for the
+// accessibility service's facts when the page holds select lists. Throws
+// LiveBrowserError; the client is left in the content context, on the tab's page.
+LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times = nullptr);
 
 // Loads collected scene JSON; a scene the loader refuses becomes
 // LiveBrowserError(kCollectorFailed) with the loader's message.

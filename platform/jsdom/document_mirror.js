@@ -9,7 +9,7 @@
 //   i index, k kind (0 document, 1 element, 2 text, 3 comment), n qualified name,
 //   s namespace (0 XHTML, 1 XUL, 2 SVG, 3 XBL, 4 other), a attributes [name, value, ...],
 //   t text, c child indices, v form value, x checked, l selected, ss/se selection,
-//   st/sl scroll offsets.
+//   st/sl scroll offsets, j/m plug-in facts (JSON text; plugin_objects.js).
 
 const vm = require("vm");
 const { JSDOM, VirtualConsole } = require("jsdom");

@@ -70,6 +70,18 @@ void AppendNode(std::string& out, ModelDocument& document, ModelNode& node, bool
       AppendKey(out, "se");
       AppendNumber(out, form.selectionEnd.value_or(0));
     }
+    // What a plug-in shows page scripts, as the scene's JSON text (the host makes the
+    // objects once and keeps them while the text stays the same).
+    if (data.plugin) {
+      if (!data.plugin->javaApplet.empty()) {
+        AppendKey(out, "j");
+        AppendJsonString(out, Utf8ToUtf16(data.plugin->javaApplet));
+      }
+      if (!data.plugin->flashMovie.empty()) {
+        AppendKey(out, "m");
+        AppendJsonString(out, Utf8ToUtf16(data.plugin->flashMovie));
+      }
+    }
     // The root element's offsets are the viewport's, sent apart.
     if (data.box && !rootElement && (data.box->scrollTop != 0 || data.box->scrollLeft != 0)) {
       AppendKey(out, "st");

@@ -1,8 +1,10 @@
 "use strict";
-// Per-element extras: functions called for every element of a mirrored document after
-// each reconciliation, (element, entry, window) with the model's entry of the element.
+// Per-element extras: functions called, while a mirrored document is reconciled, for each
+// element whose entry the request carries (every element the first time, then those whose
+// entry changed), as (element, entry, window) with the model's entry of the element.
 // Features that give page elements objects jsdom lacks (plug-in objects, for example)
-// register here; an extra must be idempotent, as it runs again before every script.
+// register here; what an extra installs stays on the element until its entry comes again,
+// and an extra must be idempotent, as the same entry may come again.
 
 const extras = [];
 

@@ -6,8 +6,20 @@
 
 const readline = require("readline");
 const { DocumentMirror } = require("./document_mirror");
+const { registerElementExtra } = require("./element_extras");
+const { installPluginObjects } = require("./plugin_objects");
+
+registerElementExtra(installPluginObjects);
 
 const mirrors = new Map();  // document key -> DocumentMirror
+
+// jsdom's XPath evaluator checks its bookkeeping with console.assert for every node it
+// visits; Node's console.assert passes even a true assertion through the inspector's console
+// hook, which made those checks a large share of a query's time. A true one now costs nothing.
+const consoleAssert = console.assert;
+console.assert = function assert(value) {
+  if (!value) return consoleAssert.apply(console, arguments);
+};
 
 // The mirror of a request's document; null when the request holds only changed entries
 // and the mirror they apply to is gone (the host then sends the whole document).

@@ -83,4 +83,41 @@ function flashMovie(flash, calls = []) {
   };
 }
 
-module.exports = { javaApplet, flashMovie };
+// The element extra of the page-script host (element_extras.js): an element whose state
+// entry carries plug-in facts ("j" the applet's, "m" the movie's, each as JSON text) offers
+// their members to page scripts, as the browser's bridge puts the applet's methods and the
+// movie's entry points on the element. The objects are made once per element and kept while
+// the facts stay the same, so that what a movie was told in one script (the commands it
+// performed) holds in the next.
+const installed = new WeakMap();  // element -> { java, flash, names }
+
+function installPluginObjects(element, entry) {
+  const java = typeof entry.j === "string" ? entry.j : undefined;
+  const flash = typeof entry.m === "string" ? entry.m : undefined;
+  let state = installed.get(element);
+  if (!state && java === undefined && flash === undefined) return;
+  if (state && state.java === java && state.flash === flash) return;
+  if (state) for (const name of state.names) delete element[name];
+  state = { java, flash, names: [] };
+  installed.set(element, state);
+  const offer = (object) => {
+    for (const [name, value] of Object.entries(object)) {
+      Object.defineProperty(element, name, { value, configurable: true, writable: true, enumerable: false });
+      state.names.push(name);
+    }
+  };
+  // Facts the scene loader checked; text that is no JSON offers nothing.
+  const parse = (text) => {
+    try {
+      return JSON.parse(text);
+    } catch {
+      return null;
+    }
+  };
+  const javaFacts = java === undefined ? null : parse(java);
+  if (javaFacts && javaFacts.applet) offer(javaApplet(javaFacts));
+  const flashFacts = flash === undefined ? null : parse(flash);
+  if (flashFacts) offer(flashMovie(flashFacts));
+}
+
+module.exports = { javaApplet, flashMovie, installPluginObjects };

@@ -213,4 +213,36 @@ TEST(HostScripts, WithoutNodeTheCaptureGoesOnWithoutAnswers) {
   std::filesystem::remove_all(directory);
 }
 
+// A document of several 64 K-unit pieces whose button text is all surrogate pairs: the host
+// reads the stream out in pieces, and no pair split between two pieces may come out as U+FFFD.
+// The two runs start at positions of opposite parity, so one of them straddles a piece boundary.
+TEST(HostOutput, LargeDocumentKeepsPairsAcrossPieces) {
+  std::string run;
+  for (int i = 0; i < 40000; ++i) run += "\\ud83d\\ude00";
+  char path[] = "/tmp/tessivane_host_sceneXXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::ofstream(path, std::ios::binary)
+      << R"({"threads": [{"id": 7, "focus": 4100}],
+    "windows": [{"handle": 4100, "rect": [0, 0, 1024, 768], "thread": 7, "style": ["WS_VISIBLE"]}],
+    "chrome": [{"window": 4100, "document": {"root": {"tag": "window", "box": [0, 0, 1024, 768], "children": [
+      {"tag": "browser", "id": "content", "box": [0, 40, 1024, 728],
+       "contentDocument": {"type": "html", "url": "https://example.com/", "nodes": [
+         {"tag": "html", "key": "root", "box": [0, 0, 1000, 5000]},
+         {"tag": "body", "key": "b", "parent": "root", "box": [0, 0, 1000, 5000]},
+         {"tag": "button", "key": "p", "parent": "b", "box": [0, 0, 100, 20], "children": [")"
+      << run << "x" << run << R"("]}]}}]}}}]})";
+  HostRun host = RunHost({"--no-scripts", "--scene", path});
+  unlink(path);
+  ASSERT_EQ(host.status, 0) << host.err;
+
+  std::string emoji;
+  for (int i = 0; i < 40000; ++i) emoji += "\xF0\x9F\x98\x80";
+  EXPECT_NE(host.out.find(emoji + "x" + emoji), std::string::npos);
+  EXPECT_EQ(host.out.find("\xEF\xBF\xBD"), std::string::npos) << "a pair came out as U+FFFD";
+  EXPECT_EQ(host.out.rfind("<CAPTURE><OBJECT>", 0), 0u);
+  EXPECT_EQ(host.out.substr(host.out.size() - 20), "</OBJECT></CAPTURE>\n");
+}
+
 }  // namespace

@@ -151,6 +151,67 @@ TEST_F(XMLStreamTest, SizeAndCopyRoundTripNonBmpText) {
   EXPECT_EQ(std::u16string(buffer.data()), text);
 }
 
+// Reads the stream out in pieces of at most `units` code units, as a host does with a large
+// document; the reads must end with a piece of 0.
+std::u16string ReadInPieces(ZorXMLStream* stream, int units) {
+  std::u16string text;
+  std::vector<char16_t> buffer(static_cast<std::size_t>(units) + 1, u'#');
+  for (;;) {
+    int count = -1;
+    // One byte more than the room for `units`: only whole units count.
+    EXPECT_EQ(CopyStreamPieceToBuffer(stream, static_cast<int>(text.size()), buffer.data(),
+                                      units * 2 + 1, &count),
+              ZORXML_OK);
+    EXPECT_LE(count, units);
+    EXPECT_EQ(buffer[static_cast<std::size_t>(units)], u'#') << "written past the room";
+    if (count <= 0) return text;
+    text.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+}
+
+// The stream keeps ASCII in one byte and other units in two or three: every kind of code
+// unit, lone surrogates included, comes back exactly, whole or in pieces of any size, across
+// chunk boundaries and after a reset refills the stream with text of other widths.
+TEST_F(XMLStreamTest, EveryCodeUnitRoundTripsWholeAndInPieces) {
+  std::u16string all = u"\u4E2D\u00E9";
+  for (char32_t c = 0; c <= 0xFFFF; c += (c < 0x900 ? 1 : 7)) all += static_cast<char16_t>(c);
+  all += u"\xDC00x\xD800\U0001F600";  // lone low, lone high, then a valid pair
+  std::u16string ascii;
+  for (int i = 0; i < 40000; ++i) ascii += static_cast<char16_t>(u'a' + i % 26);
+  for (const std::u16string* text : {&all, &ascii, &all}) {
+    ASSERT_EQ(ResetStream(stream_), ZORXML_OK);
+    std::u16string expected;
+    // Runs of 1 to 33 units, so that units of every width straddle the chunk boundaries.
+    for (int round = 0; round < 6; ++round) {
+      for (std::size_t at = 0, run = 1; at < text->size(); at += run, run = run % 33 + 1) {
+        const std::size_t take = std::min(run, text->size() - at);
+        ASSERT_EQ(CopyTrustedBufferToStream(stream_, text->data() + at, static_cast<int>(take)),
+                  ZORXML_OK);
+      }
+      expected += *text;
+    }
+    ASSERT_EQ(Content(), expected);
+    // The last round's reads stopped at unit 3 of a text of other widths.
+    char16_t piece[5] = {};
+    int count = -1;
+    ASSERT_EQ(CopyStreamPieceToBuffer(stream_, 3, piece, 8, &count), ZORXML_OK);
+    EXPECT_EQ(std::u16string_view(piece, 4), std::u16string_view(expected).substr(3, 4));
+    for (int units : {1, 7, 4096, 1 << 20}) {
+      SCOPED_TRACE(units);
+      EXPECT_EQ(ReadInPieces(stream_, units), expected);
+    }
+    // Pieces out of order still read the right units.
+    const std::size_t from = expected.size() - 3;
+    ASSERT_EQ(CopyStreamPieceToBuffer(stream_, static_cast<int>(from), piece, 10, &count), ZORXML_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::u16string_view(piece, 3), std::u16string_view(expected).substr(from));
+    ASSERT_EQ(CopyStreamPieceToBuffer(stream_, 1, piece, 4, &count), ZORXML_OK);
+    EXPECT_EQ(std::u16string_view(piece, 2), std::u16string_view(expected).substr(1, 2));
+    // The next round starts with a reset and reads from unit 3 first.
+    ASSERT_EQ(CopyStreamPieceToBuffer(stream_, 2, piece, 2, &count), ZORXML_OK);
+  }
+}
+
 TEST_F(XMLStreamTest, CopyNeedsRoomForTheTerminator) {
   ASSERT_EQ(WriteTrustedText(stream_, u"abc"), ZORXML_OK);
   char16_t buffer[4] = {u'#', u'#', u'#', u'#'};
@@ -247,6 +308,18 @@ TEST_F(XMLStreamTest, BadArgumentsFailWithTheirTextAndLeaveTheStreamAlone) {
        u"CopyStreamToBuffer: the argument sizeInBytes is negative"},
       {[&] { return CopyStreamToBuffer(s, buffer, 16, nullptr); }, ZORXML_ERROR_NULL_ARGUMENT,
        u"CopyStreamToBuffer: the argument count is null"},
+      {[&] { return CopyStreamPieceToBuffer(nullptr, 0, buffer, 16, &number); },
+       ZORXML_ERROR_NULL_STREAM, u"CopyStreamPieceToBuffer: the stream handle is null"},
+      {[&] { return CopyStreamPieceToBuffer(s, -1, buffer, 16, &number); }, ZORXML_ERROR_BAD_SIZE,
+       u"CopyStreamPieceToBuffer: the argument start is negative"},
+      {[&] { return CopyStreamPieceToBuffer(s, 5, buffer, 16, &number); }, ZORXML_ERROR_BAD_SIZE,
+       u"CopyStreamPieceToBuffer: the argument start is 5 but the content holds 4 code units"},
+      {[&] { return CopyStreamPieceToBuffer(s, 0, nullptr, 16, &number); },
+       ZORXML_ERROR_NULL_ARGUMENT, u"CopyStreamPieceToBuffer: the argument buffer is null"},
+      {[&] { return CopyStreamPieceToBuffer(s, 0, buffer, -2, &number); }, ZORXML_ERROR_BAD_SIZE,
+       u"CopyStreamPieceToBuffer: the argument sizeInBytes is negative"},
+      {[&] { return CopyStreamPieceToBuffer(s, 0, buffer, 16, nullptr); },
+       ZORXML_ERROR_NULL_ARGUMENT, u"CopyStreamPieceToBuffer: the argument count is null"},
       {[&] { return GetLastXMLUtilError(buffer, 0); }, ZORXML_ERROR_BAD_SIZE,
        u"GetLastXMLUtilError: the argument size is less than 1"},
       {[&] { return CreateStream(0, nullptr); }, ZORXML_ERROR_NULL_ARGUMENT,

@@ -7,7 +7,8 @@ const path = require("node:path");
 const { test } = require("node:test");
 const vm = require("node:vm");
 
-const { javaApplet, flashMovie } = require("../../platform/jsdom/plugin_objects");
+const { JSDOM } = require("jsdom");
+const { javaApplet, flashMovie, installPluginObjects } = require("../../platform/jsdom/plugin_objects");
 
 const root = path.join(__dirname, "../..");
 const scene = JSON.parse(readFileSync(path.join(root, "examples/plugins.json"), "utf8"));
@@ -69,4 +70,26 @@ test("a movie's entry points", () => {
   assert.deepEqual(JSON.parse(stated.ZorUpdateCapConfig()), [{ name: "Wait", type: "", value: "2" }]);
   const without = flashMovie({ module: false });
   assert.throws(() => without.ZorInitSnapshot(), TypeError);
+});
+
+test("the host's element extra: objects kept while the facts stay, replaced or removed when they change", () => {
+  const element = new JSDOM("<embed>").window.document.querySelector("embed");
+  const java = JSON.stringify(findFacts(scene, "java"));
+  const flash = JSON.stringify(findFacts(scene, "flash"));
+  installPluginObjects(element, { j: java, m: flash });
+  assert.equal(element.getParent().getClass().getName(), "sun.plugin2.main.client.PluginEmbeddedFrame");
+  // What the movie was told in one script holds in the next (same facts: same objects).
+  element.ZorPerformControlCommands(JSON.stringify([{ name: "Click", type: "", value: "" }]));
+  const update = element.ZorUpdateCapConfig;
+  installPluginObjects(element, { j: java, m: flash });
+  assert.equal(element.ZorUpdateCapConfig, update);
+  assert.deepEqual(JSON.parse(element.ZorUpdateCapConfig()), [{ name: "NoOp", type: "", value: "" }]);
+
+  installPluginObjects(element, { m: JSON.stringify({ module: false }) });
+  assert.equal("getParent" in element, false);
+  assert.throws(() => element.ZorInitSnapshot(), TypeError);
+  installPluginObjects(element, {});
+  assert.equal("ZorInitSnapshot" in element, false);
+  installPluginObjects(element, { j: "not json" });
+  assert.equal("getParent" in element, false);
 });

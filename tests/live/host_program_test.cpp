@@ -95,9 +95,21 @@ TEST(HostProgram, LiveCaptureRecordingAndOfflineCaptureAgree) {
   EXPECT_NE(live.out.find("<TYPE>TabItem</TYPE>"), std::string::npos);
   EXPECT_NE(live.out.find("<VALUE>Live page</VALUE>"), std::string::npos);
   std::ifstream png(picture, std::ios::binary);
-  char signature[8] = {};
-  png.read(signature, 8);
-  EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  unsigned char head[24] = {};
+  png.read(reinterpret_cast<char*>(head), sizeof head);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // The picture is the browser window: as wide and high as its captured rectangle, so a
+  // captured screen point minus the window's top left corner is the picture's pixel.
+  auto big = [&head](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  const size_t window = live.out.find("<TYPE>Window</TYPE>");
+  const size_t rect = live.out.find("<NAME>Screen Relative Rectangle</NAME>", window);
+  ASSERT_NE(rect, std::string::npos);
+  auto side = [&](const std::string& name) {
+    size_t at = live.out.find("<" + name + ">", rect) + name.size() + 2;
+    return std::stoi(live.out.substr(at, live.out.find('<', at) - at));
+  };
+  EXPECT_EQ(big(16), side("RIGHT") - side("LEFT"));
+  EXPECT_EQ(big(20), side("BOTTOM") - side("TOP"));
 
   Outcome recorded = RunHost({"record", "--firefox", "--file", page, "-o", scene});
   ASSERT_EQ(recorded.status, 0) << recorded.err;

@@ -2,6 +2,7 @@
 // reports through its own APIs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -287,6 +288,80 @@ TEST(LiveCapture, ScrollIntoViewMovesTheRealPage) {
   std::set<std::string> seen;
   ExpectMatchesBrowser(page0, BrowserFacts(session, page0), seen);
   EXPECT_TRUE(seen.count("far-link"));
+}
+
+// Typing into the URL bar opens its results; the capture lists the rows that show, in order,
+// as the URL bar's entries, each at the row's place on the screen.
+TEST(LiveCapture, UrlBarResultsAreItsEntries) {
+  LiveSession session;
+  session.Load("page.html");
+  gecko::MarionetteClient& client = session.Client();
+  client.SetContext(gecko::MarionetteClient::Context::kChrome);
+  Json::Value shown = client.ExecuteScript(R"JS(
+    return (async () => {
+      const { PlacesUtils } = ChromeUtils.importESModule("resource://gre/modules/PlacesUtils.sys.mjs");
+      await PlacesUtils.history.insertMany(["one", "two", "three"].map((name) => (
+          {url: "http://tessivane.test/" + name + ".html", title: "Tessivane " + name, visits: [{}]})));
+      gURLBar.focus();
+      gURLBar.search("tessivane");
+      const rows = () => Array.from(document.querySelectorAll("#urlbar-results .urlbarView-row"))
+                              .filter((row) => !row.hidden && row.getClientRects().length);
+      for (let wait = 0; wait < 100 && !(gURLBar.view.isOpen && rows().length >= 4); ++wait) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return rows().map((row) => {
+        const r = row.getBoundingClientRect();
+        return {url: row.result.payload.url || null, selected: row.hasAttribute("selected"),
+                rect: [mozInnerScreenX + r.left, mozInnerScreenY + r.top, mozInnerScreenX + r.right, mozInnerScreenY + r.bottom]};
+      });
+    })();
+  )JS");
+  session.Collect();
+  const std::string xml = session.Capture();
+  client.SetContext(gecko::MarionetteClient::Context::kChrome);
+  client.ExecuteScript("gURLBar.view.close(); gURLBar.handleRevert(); gBrowser.selectedBrowser.focus(); return true;");
+  ASSERT_GE(shown.size(), 4u) << "the URL bar showed no history results";
+
+  std::vector<CapturedObject> objects = ParseObjects(xml);
+  const CapturedObject* url = FindByType(objects, "NavigationField");
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->Prop("ListBox Visible"), "TRUE");
+  EXPECT_EQ(url->Prop("EditBox Focused"), "TRUE");
+  EXPECT_EQ(url->Prop("Text"), "tessivane");
+  EXPECT_EQ(url->Prop("Number of Items"), std::to_string(shown.size()));
+  std::vector<const CapturedObject*> entries;
+  for (const CapturedObject& object : objects) {
+    if (object.type == "ListBoxItem" && !object.ancestorTags.empty() && object.ancestorTags.back() == "textbox#urlbar") {
+      entries.push_back(&object);
+    }
+  }
+  ASSERT_EQ(entries.size(), shown.size()) << xml.substr(0, 3000);
+  std::sort(entries.begin(), entries.end(), [](const CapturedObject* a, const CapturedObject* b) {
+    return std::stoi(a->Prop("Index")) < std::stoi(b->Prop("Index"));
+  });
+  int selected = -1;
+  for (Json::ArrayIndex i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CapturedObject& entry = *entries[i];
+    EXPECT_EQ(entry.Prop("Index"), std::to_string(i));
+    if (shown[i]["url"].isString()) {
+      EXPECT_EQ(entry.Prop("Text"), shown[i]["url"].asString());
+    } else {
+      // The search row leads to the search engine's address for what was typed.
+      EXPECT_NE(entry.Prop("Text").find("tessivane"), std::string::npos) << entry.Prop("Text");
+    }
+    if (shown[i]["selected"].asBool()) selected = static_cast<int>(i);
+    EXPECT_EQ(entry.Prop("Selected"), shown[i]["selected"].asBool() ? "TRUE" : "FALSE");
+    std::vector<double> rect = Numbers(entry.Prop("Screen Relative Rectangle"));
+    ASSERT_EQ(rect.size(), 4u);
+    for (Json::ArrayIndex k = 0; k < 4; ++k) EXPECT_NEAR(rect[k], shown[i]["rect"][k].asDouble(), 1.5) << "side " << k;
+  }
+  EXPECT_EQ(url->Prop("Selected Index"), std::to_string(selected));
+  std::set<std::string> urls;
+  for (const CapturedObject* entry : entries) urls.insert(entry->Prop("Text"));
+  for (const char* name : {"one", "two", "three"}) {
+    EXPECT_TRUE(urls.count(std::string("http://tessivane.test/") + name + ".html")) << name;
+  }
 }
 
 // "Navigate" on the content browser loads the page in the real tab; the capture restarts,

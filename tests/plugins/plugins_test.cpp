@@ -244,6 +244,38 @@ TEST_F(PluginCapture, FlashEmbedWritesItsMovieOnce) {
   EXPECT_EQ(CountOf(again, "intro:play"), 0u);
 }
 
+// The movie's text goes raw into the host's document, so only text that fits there is kept.
+TEST_F(PluginCapture, MovieOutputIsKeptOnlyWhenItFitsTheDocument) {
+  const std::pair<const char*, bool> cases[] = {
+      {"<OBJECT><ID>a &amp; &#x1F600;&#65;</ID><!-- n --><![CDATA[<x> & ]]><?note y?></OBJECT><OBJECT b='&lt;'/>",
+       true},
+      {"</CHILDREN>", false},
+      {"<OBJECT>", false},
+      {"<?xml version=\"1.0\"?><OBJECT/>", false},
+      {"<!DOCTYPE x [<!ENTITY e \"y\">]><OBJECT>&e;</OBJECT>", false},
+      {"<OBJECT>&e;</OBJECT>", false},
+      {"<OBJECT>a & b</OBJECT>", false},
+      {"<OBJECT>&#0;</OBJECT>", false},
+      {"<OBJECT>]]></OBJECT>", false},
+      {"<OBJECT a=\"<\"/>", false},
+      {"<OBJECT a=\"1\" a=\"2\"/>", false},
+      {"<OBJECT>\x01</OBJECT>", false},
+      {"<OBJECT/><!-- open", false},
+  };
+  for (const auto& [output, kept] : cases) {
+    SCOPED_TRACE(output);
+    page = PluginPage();
+    page.movie["ZorWriteToStream"] = {"STRING", output};
+    Load();
+    const std::string embed = Element(CaptureAll(), "intro");
+    const std::string children = std::string("</PROPERTIES><CHILDREN>") + (kept ? output : "") + "</CHILDREN></OBJECT>";
+    ASSERT_GE(embed.size(), children.size());
+    EXPECT_EQ(embed.substr(embed.size() - children.size()), children);
+    run->capture.Browser().SetScriptHost(nullptr);
+    run.reset();
+  }
+}
+
 TEST_F(PluginCapture, ScriptAccessPolicies) {
   struct Case {
     const char* policy;  // null: no attribute (same domain by default)
@@ -278,6 +310,33 @@ TEST_F(PluginCapture, ScriptAccessPolicies) {
     EXPECT_EQ(page.ScriptsWith("embed[@id=").empty(), !c.allowed);
     EXPECT_EQ(run->capture.scriptFlag, c.scriptFlag);
     EXPECT_EQ(run->capture.otherFlag, c.otherFlag);
+    run->capture.Browser().SetScriptHost(nullptr);
+    run.reset();
+  }
+}
+
+// An object's movie address is the PARAM's text as written: only addresses on the page's
+// own host get script access, however the address is spelled.
+TEST_F(PluginCapture, ObjectMovieOrigins) {
+  const std::pair<const char*, bool> cases[] = {
+      {"banner.swf", true},
+      {"/movies/banner.swf", true},
+      {"//EXAMPLE.com/banner.swf", true},
+      {"//ads.example.net/banner.swf", false},
+      {" /\t/ads.example.net/banner.swf", false},
+      {"\\\\ads.example.net\\banner.swf", false},
+      {"data:application/x-shockwave-flash;base64,AAAA#banner.swf", false},
+      {"https://example.com.ads.example.net/banner.swf", false},
+  };
+  for (const auto& [source, allowed] : cases) {
+    SCOPED_TRACE(source);
+    page = PluginPage();
+    Load([&](Json::Value& scene) { Body(scene)["children"][2]["children"][0]["attrs"][1][1] = source; });
+    const std::string banner = Element(CaptureAll(), "banner");
+    EXPECT_NE(banner.find(Prop("Script Access Allowed", "BOOL", allowed ? "TRUE" : "FALSE", true)), std::string::npos)
+        << banner;
+    EXPECT_EQ(page.ScriptsWith("object[@id=").empty(), !allowed);
+    EXPECT_EQ(run->capture.scriptFlag, allowed ? 1 : 0);
     run->capture.Browser().SetScriptHost(nullptr);
     run.reset();
   }

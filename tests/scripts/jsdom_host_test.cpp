@@ -2,6 +2,7 @@
 // model's Node script host, driven through the exported functions on browser scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,20 +36,15 @@ std::string QueryResult(const std::string& query, const std::string& result) {
   return "<QUERYRESULT><QUERY>" + query + "</QUERY>" + result + "</QUERYRESULT>";
 }
 
-// The "<QUERYRESULTS>" block of an object's own writing.
-std::string QueryBlock(const std::string& object) {
-  const size_t start = object.rfind("<QUERYRESULTS>");
-  const size_t end = object.find("</QUERYRESULTS>", start);
-  if (start == std::string::npos || end == std::string::npos) return "(no query block)";
-  return object.substr(start, end + 15 - start);
+// The last block `tag` of an object's writing (its own, after its children's).
+std::string Block(const std::string& object, const std::string& tag) {
+  const size_t start = object.rfind("<" + tag + ">");
+  const size_t end = object.find("</" + tag + ">", start);
+  if (start == std::string::npos || end == std::string::npos) return "(no " + tag + " block)";
+  return object.substr(start, end + tag.size() + 3 - start);
 }
-
-std::string InvocationBlock(const std::string& object) {
-  const size_t start = object.rfind("<JAVASCRIPTINVOCATIONRESULTS>");
-  const size_t end = object.find("</JAVASCRIPTINVOCATIONRESULTS>", start);
-  if (start == std::string::npos || end == std::string::npos) return "(no invocation block)";
-  return object.substr(start, end + 30 - start);
-}
+std::string QueryBlock(const std::string& object) { return Block(object, "QUERYRESULTS"); }
+std::string InvocationBlock(const std::string& object) { return Block(object, "JAVASCRIPTINVOCATIONRESULTS"); }
 
 // One Node.js process for the whole suite, as the command-line host keeps one per run.
 class JsdomPages : public ::testing::Test {
@@ -77,8 +73,8 @@ class JsdomPages : public ::testing::Test {
       html.Add("head").Add("title").AddText("Order");
       SceneNode body = html.Add("body").Id("main").Box(0, 0, 783, 300);
       body.Add("p").Box(8, 8, 767, 20).AddText("Hello \xF0\x9F\x98\x80 World");
-      body.Add("a").Attr("href", "https://example.com/next.html").Box(8, 30, 40, 20).AddText("Next");
-      body.Add("input").Id("name").Attr("type", "text").Attr("value", "Ada").Box(8, 60, 200, 20);
+      body.Add("a").Key("link").Attr("href", "https://example.com/next.html").Box(8, 30, 40, 20).AddText("Next");
+      body.Add("input").Key("field").Id("name").Attr("type", "text").Attr("value", "Ada").Box(8, 60, 200, 20);
       body.Add("div").Key("scroller").Box(300, 60, 100, 30).Style("overflow-y", "auto").ScrollSize(100, 200)
           .AddText("Long text");
       SceneDocument inner = body.Add("iframe").Box(10, 100, 400, 150).Style("display", "block").ContentDocument();
@@ -91,7 +87,9 @@ class JsdomPages : public ::testing::Test {
   };
 
   struct Run {
-    explicit Run(BrowserScene& scene) : run(scene) { run.capture.Browser().SetScriptHost(host_); }
+    explicit Run(BrowserScene& scene, NodeScriptHost* host = host_) : run(scene) {
+      run.capture.Browser().SetScriptHost(host);
+    }
     ~Run() { run.capture.Browser().SetScriptHost(nullptr); }
     FennixConfiguration* Configuration() { return run.capture.Configuration(); }
     std::string Capture() { return run.capture.CaptureAndWrite(kBrowserWindow); }
@@ -233,6 +231,64 @@ TEST_F(JsdomPages, WhatAScriptChangesComesBackIntoThePage) {
   EXPECT_EQ(after.find("<NAME>SCRIPT</NAME>"), std::string::npos);
 }
 
+// What changes in the model between two scripts (commands, the host's own edits) is in the
+// page when the next script runs: attributes, removed nodes, form values.
+TEST_F(JsdomPages, ModelChangesReachThePageBeforeTheNextScript) {
+  Page page;
+  Run run(page.scene);
+  ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
+  ASSERT_EQ(AddQuery(run.Configuration(), u"string(//div/@title)"), 0);
+  const std::string first = run.Capture();
+  const std::string browserId = FindId(first, "XUL", "tabbrowser");
+  EXPECT_EQ(QueryBlock(Run::Object(first, browserId)),
+            "<QUERYRESULTS>" + QueryResult("count(//a)", Scalar("INT", "1")) +
+                QueryResult("string(//div/@title)", Scalar("STRING", "")) + "</QUERYRESULTS>");
+
+  run.run.Node("scroller").SetAttribute(u"title", u"Later");
+  platform::model::ModelNode& link = run.run.Node("link");
+  run.run.Document("page-1").Node(link.parent).RemoveChild(*link.NodePtr());
+  run.run.Node("field").data.form.value = u"Eve";
+  run.Invoke(browserId, u"document.getElementById('name').value");
+  const std::string object = Run::Object(run.Capture(), browserId);
+  EXPECT_EQ(QueryBlock(object), "<QUERYRESULTS>" + QueryResult("count(//a)", Scalar("INT", "0")) +
+                                    QueryResult("string(//div/@title)", Scalar("STRING", "Later")) +
+                                    "</QUERYRESULTS>");
+  EXPECT_NE(InvocationBlock(object).find("<TYPE>STRING</TYPE><VALUE>Eve</VALUE>"), std::string::npos)
+      << InvocationBlock(object);
+}
+
+// A script that does not end is stopped at the time limit and answers an error; the page
+// keeps what earlier scripts left in it, and the next script runs there as usual.
+TEST_F(JsdomPages, AScriptThatDoesNotEndIsStoppedAndTheNextRuns) {
+  platform::jsdom::NodeScriptHostOptions options;
+  options.scriptTimeoutMs = 300;
+  options.report = [](const std::string& problem) { ADD_FAILURE() << problem; };
+  NodeScriptHost host(std::move(options));
+  Page page;
+  Run run(page.scene, &host);
+  const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  const struct {
+    const char16_t* script;
+    std::string result, error;  // an empty result: the script failed with `error`
+  } steps[] = {
+      {u"window.kept = 'still here'; 1", "<TYPE>INT</TYPE><VALUE>1</VALUE>", ""},
+      {u"for (;;) {}", "", "Error: the script did not finish within 300 ms and was stopped."},
+      {u"kept", "<TYPE>STRING</TYPE><VALUE>still here</VALUE>", ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(step.script));
+    run.Invoke(browserId, step.script);
+    const std::string block = InvocationBlock(Run::Object(run.Capture(), browserId));
+    if (step.result.empty()) {
+      EXPECT_EQ(block, kEmptyInvocationBlock);
+      EXPECT_EQ(LastCaptureError(run.Configuration()), step.error);
+    } else {
+      EXPECT_NE(block.find(step.result), std::string::npos) << block;
+    }
+  }
+  EXPECT_TRUE(host.Usable()) << host.Problem();
+}
+
 // A script that replaced alert while dialogs were blocked leaves the page's own alert in
 // place, not nothing: the next script finds it behind the blocked one.
 TEST_F(JsdomPages, DialogsComeBackAsTheyWereBeforeTheRun) {
@@ -250,72 +306,82 @@ TEST_F(JsdomPages, DialogsComeBackAsTheyWereBeforeTheRun) {
 
 // A page that answers for the module's scripts cannot break the capture: a JSON answer
 // nested too deeply is dropped, arrays nested too deeply are left out, and element results
-// stop adding markup at the capture's bound; each says so in the last error text.
+// stop adding markup at the capture's bound; each says so in the last error text. Each case
+// is a script run through "Invoke JavaScript" on the content browser, then a capture that
+// asks its query.
 TEST_F(JsdomPages, HostileAnswersAreBoundedAndTheCaptureGoesOn) {
-  {
+  struct Case {
+    const char* name;
+    const char16_t* script;
+    const char16_t* query;  // nullptr: none
+    std::function<void(Run& run, const std::string& xml, const std::string& browserId)> check;
+  };
+  const Case cases[] = {
+      {"an answer nested 50,000 levels deep",
+       u"JSON.stringify = function () { return new Array(50001).join('[') + new Array(50001).join(']'); }; 1",
+       nullptr,
+       [](Run& run, const std::string& xml, const std::string& browserId) {
+         EXPECT_NE(xml.find("<OBJECT><ID>" + browserId + "</ID>"), std::string::npos);
+         EXPECT_EQ(LastModuleError(),
+                   "Page script: the page's answer nests deeper than 16 levels and was dropped; the script's result "
+                   "is lost, the capture goes on.");
+         EXPECT_EQ(xml.find("<NAME>SCRIPT</NAME>"), std::string::npos);
+         EXPECT_EQ(run.run.Document("page-1").ElementById(u"ZORPTransferArea"), platform::model::kNone);
+       }},
+      {"query results nesting arrays 50,000 levels deep",
+       u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+       u"  var open = '', close = '';"
+       u"  for (var k = 0; k < 50000; k++) { open += '<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>';"
+       u"    close += '</RESULTVALUE></RESULT>'; }"
+       u"  var one = '<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>7</VALUE>"
+       u"</RESULTVALUE></RESULT>';"
+       u"  return '<QUERYRESULT><QUERY>deep</QUERY>' + open + one + close + '</QUERYRESULT>' +"
+       u"         '<QUERYRESULT><QUERY>flat</QUERY>' + one + '</QUERYRESULT>'; } }; 1",
+       u"count(//a)",
+       [](Run&, const std::string& xml, const std::string& browserId) {
+         EXPECT_EQ(QueryBlock(Run::Object(xml, browserId)),
+                   "<QUERYRESULTS>" + QueryResult("flat", Scalar("INT", "7")) + "</QUERYRESULTS>");
+         EXPECT_EQ(LastModuleError(),
+                   "Query results: the answer to the query \"deep\" nests arrays deeper than 32 levels; the deeper "
+                   "results were left out.");
+       }},
+      {"200 element results naming a 100 KB body",
+       u"document.body.appendChild(document.createElement('p')).textContent = new Array(100001).join('x');"
+       u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+       u"  var items = '';"
+       u"  for (var k = 0; k < 200; k++) items += '<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE>"
+       u"<RESULTVALUE>html[1]/body[1]</RESULTVALUE></RESULT>';"
+       u"  return '<QUERYRESULT><QUERY>bodies</QUERY><RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>' +"
+       u"         items + '</RESULTVALUE></RESULT></QUERYRESULT>'; } }; 1",
+       // The frame answers "//body" itself, after the page's 200 results.
+       u"//body",
+       [](Run&, const std::string& xml, const std::string&) {
+         size_t written = 0;
+         for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
+              at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
+           ++written;
+         }
+         const size_t markup = std::string("&lt;BODY").size() + 100000;  // at least, written escaped
+         EXPECT_GT(written, 0u);
+         EXPECT_LT(written, 200u);
+         EXPECT_LE((written - 1) * markup, size_t{16} * 1024 * 1024 * 2);
+         EXPECT_EQ(LastModuleError(), "Query results: " + std::to_string(201 - written) +
+                                          " element result(s) were left out, the first for the query \"bodies\": "
+                                          "element results may add at most 16777216 characters of markup to a "
+                                          "capture.");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_->Forget();
     Page page;
     Run run(page.scene);
     const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
-    run.Invoke(browserId,
-               u"JSON.stringify = function () { return new Array(50001).join('[') + new Array(50001).join(']'); }; 1");
-    const std::string xml = run.Capture();
-    EXPECT_NE(xml.find("<OBJECT><ID>" + browserId + "</ID>"), std::string::npos);
-    EXPECT_EQ(LastModuleError(),
-              "Page script: the page's answer nests deeper than 16 levels and was dropped; the script's result is "
-              "lost, the capture goes on.");
-    EXPECT_EQ(xml.find("<NAME>SCRIPT</NAME>"), std::string::npos);
-    EXPECT_EQ(run.run.Document("page-1").ElementById(u"ZORPTransferArea"), platform::model::kNone);
-  }
-  host_->Forget();
-  {
-    Page page;
-    Run run(page.scene);
-    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
-    run.Invoke(browserId,
-               u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
-               u"  var open = '', close = '';"
-               u"  for (var k = 0; k < 50000; k++) { open += '<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>';"
-               u"    close += '</RESULTVALUE></RESULT>'; }"
-               u"  var one = '<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>7</VALUE>"
-               u"</RESULTVALUE></RESULT>';"
-               u"  return '<QUERYRESULT><QUERY>deep</QUERY>' + open + one + close + '</QUERYRESULT>' +"
-               u"         '<QUERYRESULT><QUERY>flat</QUERY>' + one + '</QUERYRESULT>'; } }; 1");
-    ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
-    const std::string xml = run.Capture();
-    EXPECT_EQ(QueryBlock(Run::Object(xml, browserId)),
-              "<QUERYRESULTS>" + QueryResult("flat", Scalar("INT", "7")) + "</QUERYRESULTS>");
-    EXPECT_EQ(LastModuleError(),
-              "Query results: the answer to the query \"deep\" nests arrays deeper than 32 levels; the deeper "
-              "results were left out.");
-  }
-  host_->Forget();
-  {
-    Page page;
-    Run run(page.scene);
-    const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
-    run.Invoke(browserId,
-               u"document.body.appendChild(document.createElement('p')).textContent = new Array(100001).join('x');"
-               u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
-               u"  var items = '';"
-               u"  for (var k = 0; k < 200; k++) items += '<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE>"
-               u"<RESULTVALUE>html[1]/body[1]</RESULTVALUE></RESULT>';"
-               u"  return '<QUERYRESULT><QUERY>bodies</QUERY><RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>' +"
-               u"         items + '</RESULTVALUE></RESULT></QUERYRESULT>'; } }; 1");
-    // The frame answers "//body" itself, after the page's 200 results.
-    ASSERT_EQ(AddQuery(run.Configuration(), u"//body"), 0);
-    const std::string xml = run.Capture();
-    size_t written = 0;
-    for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
-         at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
-      ++written;
+    run.Invoke(browserId, c.script);
+    if (c.query) {
+      ASSERT_EQ(AddQuery(run.Configuration(), c.query), 0);
     }
-    const size_t markup = std::string("&lt;BODY").size() + 100000;  // at least, written escaped
-    EXPECT_GT(written, 0u);
-    EXPECT_LT(written, 200u);
-    EXPECT_LE((written - 1) * markup, size_t{16} * 1024 * 1024 * 2);
-    EXPECT_EQ(LastModuleError(), "Query results: " + std::to_string(201 - written) +
-                                     " element result(s) were left out, the first for the query \"bodies\": "
-                                     "element results may add at most 16777216 characters of markup to a capture.");
+    c.check(run, run.Capture(), browserId);
   }
 }
 

@@ -52,6 +52,13 @@ ZORXML_API int CalculateStreamSize(ZorXMLStream* stream, int* size);
 // content plus the terminator, else ZORXML_ERROR_BUFFER_TOO_SMALL and nothing is copied.
 ZORXML_API int CopyStreamToBuffer(ZorXMLStream* stream, char16_t* buffer, int sizeInBytes,
                                   int* count);
+// Copies the content's code units from index start on into buffer, as many as its
+// sizeInBytes bytes of room hold (no terminator); *count receives the number copied, 0 at
+// the end of the content. Lets a host read a large document out in pieces; reading the
+// pieces in order costs one pass over the content. Not part of the interface the capture
+// module binds (docs/hostlibs-xmlutil.md).
+ZORXML_API int CopyStreamPieceToBuffer(ZorXMLStream* stream, int start, char16_t* buffer,
+                                       int sizeInBytes, int* count);
 // Creates an empty stream; flags must be 0. On failure *stream is set to null.
 ZORXML_API int CreateStream(int flags, ZorXMLStream** stream);
 // Destroys a stream made by CreateStream; null is accepted and ignored.

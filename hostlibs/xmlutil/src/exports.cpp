@@ -161,6 +161,27 @@ int CopyStreamToBuffer(ZorXMLStream* stream, char16_t* buffer, int sizeInBytes, 
   return ZORXML_OK;
 }
 
+int CopyStreamPieceToBuffer(ZorXMLStream* stream, int start, char16_t* buffer, int sizeInBytes,
+                            int* count) {
+  constexpr std::u16string_view function = u"CopyStreamPieceToBuffer";
+  if (stream == nullptr) return NullStream(function);
+  if (start < 0) return NegativeSize(function, u"start");
+  zorxml::ChunkedText& content = stream->content;
+  if (static_cast<std::size_t>(start) > content.size()) {
+    return Fail(ZORXML_ERROR_BAD_SIZE,
+                {function, u": the argument start is ", Decimal(static_cast<std::uint64_t>(start)).View(),
+                 u" but the content holds ", Decimal(content.size()).View(), u" code units"});
+  }
+  if (buffer == nullptr) return NullArgument(function, u"buffer");
+  if (sizeInBytes < 0) return NegativeSize(function, u"sizeInBytes");
+  if (count == nullptr) return NullArgument(function, u"count");
+  const std::size_t take =
+      std::min(content.size() - static_cast<std::size_t>(start), static_cast<std::size_t>(sizeInBytes) / 2);
+  content.CopyRange(static_cast<std::size_t>(start), take, buffer);
+  *count = static_cast<int>(take);
+  return ZORXML_OK;
+}
+
 int CreateStream(int flags, ZorXMLStream** stream) {
   constexpr std::u16string_view function = u"CreateStream";
   if (stream == nullptr) return NullArgument(function, u"stream");

@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "safe_text.h"
+#include "unit_codec.h"
 
 namespace zorxml {
 namespace {
 
 // 8 KB first, doubling to 2 MB: small documents stay small, large ones cost one
 // allocation per 2 MB.
-constexpr std::size_t kFirstChunkUnits = 4096;
-constexpr std::size_t kLargestChunkUnits = std::size_t{1} << 20;
+constexpr std::size_t kFirstChunkBytes = 8192;
+constexpr std::size_t kLargestChunkBytes = std::size_t{2} << 20;
 
 std::size_t TerminatedLength(const char16_t* text) {
   const char16_t* end = text;
@@ -24,44 +25,71 @@ std::size_t TerminatedLength(const char16_t* text) {
 void ChunkedText::Restore(const Mark& mark) {
   size_ = mark.size;
   chunk_ = mark.chunk;
-  used_ = mark.used;
+  if (!chunks_.empty()) chunks_[chunk_].used = mark.used;
+  if (cursor_.unit > size_) cursor_ = {};
 }
 
 void ChunkedText::NextChunk() {
   const std::size_t next = chunks_.empty() ? 0 : chunk_ + 1;
   if (next == chunks_.size()) {
     const std::size_t capacity =
-        chunks_.empty() ? kFirstChunkUnits
-                        : std::min(chunks_.back().capacity * 2, kLargestChunkUnits);
+        chunks_.empty() ? kFirstChunkBytes
+                        : std::min(chunks_.back().capacity * 2, kLargestChunkBytes);
     chunks_.reserve(chunks_.size() + 1);
-    chunks_.push_back({std::make_unique_for_overwrite<char16_t[]>(capacity), capacity});
+    chunks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), capacity, 0, 0});
   }
   chunk_ = next;
-  used_ = 0;
+  chunks_[chunk_].used = 0;
+  chunks_[chunk_].first = size_;
 }
 
 bool ChunkedText::Append(std::u16string_view text) {
   if (text.size() > kMaxStreamUnits - size_) return false;
   while (!text.empty()) {
-    if (chunks_.empty() || used_ == chunks_[chunk_].capacity) NextChunk();
+    // A chunk is left for the next once it may lack room for one more unit.
+    if (chunks_.empty() || chunks_[chunk_].capacity - chunks_[chunk_].used < kMaxUnitBytes) {
+      NextChunk();
+    }
     Chunk& chunk = chunks_[chunk_];
-    const std::size_t take = std::min(text.size(), chunk.capacity - used_);
-    std::memcpy(chunk.units.get() + used_, text.data(), take * sizeof(char16_t));
-    used_ += take;
+    const std::size_t take = std::min(text.size(), (chunk.capacity - chunk.used) / kMaxUnitBytes);
+    chunk.used += EncodeUnits(text.data(), take, chunk.bytes.get() + chunk.used);
     size_ += take;
     text.remove_prefix(take);
   }
   return true;
 }
 
-void ChunkedText::CopyTo(char16_t* out) const {
-  std::size_t left = size_;
-  for (std::size_t i = 0; left > 0; ++i) {
-    const std::size_t take = std::min(left, chunks_[i].capacity);
-    std::memcpy(out, chunks_[i].units.get(), take * sizeof(char16_t));
+ChunkedText::Cursor ChunkedText::Seek(std::size_t unit) const {
+  if (cursor_.unit == unit) return cursor_;
+  // The last chunk whose first unit is at or before `unit`.
+  const auto after = std::upper_bound(
+      chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(chunk_ + 1), unit,
+      [](std::size_t value, const Chunk& chunk) { return value < chunk.first; });
+  std::size_t chunk = static_cast<std::size_t>(after - chunks_.begin()) - 1;
+  // An empty chunk can share its first unit with the next.
+  while (unit - chunks_[chunk].first >= UnitsIn(chunk)) ++chunk;
+  return {unit, chunk, SkipUnits(chunks_[chunk].bytes.get(), unit - chunks_[chunk].first)};
+}
+
+void ChunkedText::CopyRange(std::size_t start, std::size_t count, char16_t* out) {
+  if (count > 0) cursor_ = CopyFrom(Seek(start), count, out);
+}
+
+ChunkedText::Cursor ChunkedText::CopyFrom(Cursor at, std::size_t count, char16_t* out) const {
+  while (count > 0) {
+    const Chunk& chunk = chunks_[at.chunk];
+    const std::size_t left = UnitsIn(at.chunk) - (at.unit - chunk.first);
+    if (left == 0) {
+      at = {at.unit, at.chunk + 1, 0};
+      continue;
+    }
+    const std::size_t take = std::min(count, left);
+    at.byte += DecodeUnits(chunk.bytes.get() + at.byte, take, out);
+    at.unit += take;
     out += take;
-    left -= take;
+    count -= take;
   }
+  return at;
 }
 
 bool AppendPieces(ZorXMLStream& stream, std::initializer_list<Piece> pieces) {
