@@ -3,6 +3,7 @@
 // whose scripts answer what the target makes up.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <pugixml.hpp>
 
@@ -58,13 +60,37 @@ inline bool AllXmlChars(std::u16string_view text) {
   return true;
 }
 
-// Aborts unless `body`, wrapped in one root element, is a well-formed XML document.
-inline void RequireWellFormed(std::u16string_view body, const char* what) {
+// Parses `body`, wrapped in one root element, into `document`; aborts unless it is a
+// well-formed XML document.
+inline void ParseWellFormed(std::u16string_view body, const char* what, pugi::xml_document& document) {
   if (!AllXmlChars(body)) Fail(what, "a character XML does not allow");
   const std::string text = "<R>" + platform::Utf16ToUtf8(body) + "</R>";
-  pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
   if (!parsed) Fail(what, parsed.description());
+}
+
+inline void RequireWellFormed(std::u16string_view body, const char* what) {
+  pugi::xml_document document;
+  ParseWellFormed(body, what, document);
+}
+
+// One edge of a written <RECT>: a 32-bit integer, or a finding.
+inline int32_t RectEdge(const pugi::xml_node& rect, const char* edge) {
+  const std::string_view text = rect.child_value(edge);
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) Fail("a rectangle edge is no 32-bit integer", text);
+  return value;
+}
+
+// Aborts if a written rectangle is inside out: the output collapses an inverted axis.
+inline void RequireUprightRects(const pugi::xml_document& document) {
+  for (const pugi::xpath_node& found : document.select_nodes("//RECT")) {
+    const pugi::xml_node rect = found.node();
+    if (RectEdge(rect, "RIGHT") < RectEdge(rect, "LEFT") || RectEdge(rect, "BOTTOM") < RectEdge(rect, "TOP")) {
+      Fail("an inverted rectangle was written");
+    }
+  }
 }
 
 // The whole content of a stream.
@@ -102,8 +128,9 @@ class CapturedScene {
   platform::model::ModelBrowser& Browser() { return browser_; }
   FennixConfiguration* Configuration() { return configuration_; }
 
-  // Captures one window and writes the whole document; checks that it is well-formed and
-  // that the deleted capture holds no browser object. Returns the capture's result.
+  // Captures one window and writes the whole document; checks that it is well-formed, that
+  // no rectangle in it is inverted and that the deleted capture holds no browser object.
+  // Returns the capture's result.
   int CaptureAndCheck(TessivaneWindowHandle window) {
     int32_t maxItems = 3, scriptFlag = 1, otherFlag = 1;
     CaptureParameters params{&maxItems, configuration_, &scriptFlag, &otherFlag};
@@ -119,7 +146,11 @@ class CapturedScene {
     const std::u16string document = StreamText(stream);
     DeleteStream(stream);
     DeleteControlInfo(info);
-    if (written == 0) RequireWellFormed(document, "the capture's document is not well-formed XML");
+    if (written == 0) {
+      pugi::xml_document parsed;
+      ParseWellFormed(document, "the capture's document is not well-formed XML", parsed);
+      RequireUprightRects(parsed);
+    }
     if (browser_.OutstandingReferences() != 0) Fail("a deleted capture still holds browser objects");
     return written;
   }

@@ -10,6 +10,7 @@
 #include <json/reader.h>
 
 #include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/live_accessibility.h"
 
 namespace tessivane::gecko {
 
@@ -179,6 +180,10 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
   lap(spent.parse);
   snapshot.scene = std::move(chrome["scene"]);
   for (const Json::Value& note : content["errors"]) snapshot.notes.push_back(note.asString());
+  // Before the frames of other origins join the page: the accessibility collector reads
+  // the documents this round trip read.
+  CollectLiveAccessibility(client, content["document"], snapshot.notes);
+  lap(spent.accessibility);
   std::map<std::string, Json::Value> frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
   lap(spent.frames);
 

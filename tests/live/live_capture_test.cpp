@@ -198,7 +198,7 @@ TEST(LiveCapture, FramesOfAnotherOriginCaptureTheirDocuments) {
                                   "<!DOCTYPE html><html><head><title>Outer</title></head><body>"
                                   "<p id=\"outer-text\">Outer page</p><input id=\"outer-input\">"
                                   "<iframe id=\"remote\" src=\"" + inner.Origin() + "/inner.html\" width=\"320\" "
-                                  "height=\"260\" style=\"margin-left: 30px; border: 5px solid black\">"
+                                  "height=\"260\" style=\"margin-left: 30px; border: 5px solid black; padding: 4px 6px\">"
                                   "</iframe></body></html>"}});
   ASSERT_TRUE(outer.Listening());
   LiveSession session;
@@ -206,11 +206,14 @@ TEST(LiveCapture, FramesOfAnotherOriginCaptureTheirDocuments) {
   EXPECT_TRUE(session.Snapshot().notes.empty()) << session.Snapshot().notes[0];
   std::vector<CapturedObject> objects = ParseObjects(session.Capture());
 
-  // The frame's content box on the screen, from the outer page alone.
+  // The frame's content box on the screen (inside its borders and padding), from the outer
+  // page alone.
   Json::Value screen = session.Page(R"JS(
     const frame = document.getElementById("remote");
     const r = frame.getBoundingClientRect();
-    return [mozInnerScreenX + r.left + frame.clientLeft, mozInnerScreenY + r.top + frame.clientTop];
+    const style = getComputedStyle(frame);
+    return [mozInnerScreenX + r.left + frame.clientLeft + parseFloat(style.paddingLeft),
+            mozInnerScreenY + r.top + frame.clientTop + parseFloat(style.paddingTop)];
   )JS");
   std::vector<const CapturedObject*> framed = PageObjects(objects, "remote");
   gecko::MarionetteClient& client = session.Client();
