@@ -3,7 +3,7 @@
 //
 // CaptureAndWrite is the figure the budget speaks of: a capture, its document written into
 // a stream that is reset and reused (as a host does between test steps), and the capture
-// deleted. Beside it, "copy us" is the CPU time of a plain copy of the same document bytes
+// deleted, after one untimed pass that puts the stream in use. Beside it, "copy us" is the CPU time of a plain copy of the same document bytes
 // into fresh memory, measured in the same run, and "x copy" the ratio of the two, so that
 // figures from a loaded machine can still be compared. Capture and Write split the figure.
 #include <benchmark/benchmark.h>
@@ -134,23 +134,38 @@ void ReportElements(benchmark::State& state, int elements) {
       benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One capture, written and deleted; answers the document's size in bytes, 0 on failure.
+size_t CaptureWriteDelete(Page& page) {
+  TessivaneControlInfo info = page.Capture();
+  if (!info) return 0;
+  const size_t bytes = page.Write(info);
+  DeleteControlInfo(info);
+  return bytes;
+}
+
 void CaptureAndWrite(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   Page page(elements);
-  size_t bytes = 0;
+  // A host captures at every test step into a stream it resets: one untimed pass first, so
+  // that every page size is measured in that steady state (the large pages run only one
+  // timed iteration). The first pass is reported as "first x", its time over the median's.
+  const double firstStart = CpuSeconds();
+  size_t bytes = CaptureWriteDelete(page);
+  const double first = CpuSeconds() - firstStart;
   double cpu = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
-    TessivaneControlInfo info = page.Capture();
-    if (!info) {
+    bytes = CaptureWriteDelete(page);
+    cpu += CpuSeconds() - start;
+    if (bytes == 0) {
       state.SkipWithError("capture failed");
       break;
     }
-    bytes = page.Write(info);
-    DeleteControlInfo(info);
-    cpu += CpuSeconds() - start;
   }
   ReportElements(state, elements);
+  if (state.iterations() > 0 && cpu > 0) {
+    state.counters["first x"] = first / (cpu / static_cast<double>(state.iterations()));
+  }
   const double copy = PlainCopySeconds(bytes);
   state.counters["document KiB"] = static_cast<double>(bytes) / 1024.0;
   state.counters["copy us"] = copy * 1e6;
@@ -181,6 +196,7 @@ void Write(benchmark::State& state) {
     state.SkipWithError("capture failed");
     return;
   }
+  page.Write(info);  // untimed: the stream's chunks in use, as between a host's steps
   for (auto _ : state) page.Write(info);
   DeleteControlInfo(info);
   ReportElements(state, elements);

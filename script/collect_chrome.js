@@ -162,14 +162,18 @@ const navBarNode = node("toolbar", {
 // where the row leads (a search row: the engine's address for the query), "selected" the
 // row the keyboard selection is on.
 const resultsElement = byId("urlbar-results");
+let urlbarUtils = null;
 const rowUrl = (result) => {
   const payload = (result && result.payload) || {};
   if (payload.url) return String(payload.url);
   try {
-    const engine = payload.engine && Services.search.getEngineByName(payload.engine);
-    if (engine && payload.query !== undefined) return engine.getSubmission(payload.query).uri.spec;
+    // What the browser loads when the row is picked.
+    urlbarUtils = urlbarUtils ||
+        ChromeUtils.importESModule("moz-src:///browser/components/urlbar/UrlbarUtils.sys.mjs").UrlbarUtils;
+    const target = urlbarUtils.getUrlFromResult(result);
+    if (target && target.url) return String(target.url);
   } catch (e) {
-    // No search service: the row's title below.
+    // Not in this version of the browser: the row's title below.
   }
   return String(payload.title || payload.query || "");
 };

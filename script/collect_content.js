@@ -38,14 +38,12 @@ const keyOf = (node) => {
   return key;
 };
 
-// The position of a frame's window among its parent window's frames (what Marionette's
-// frame switching takes), or -1.
-const frameIndex = (win, frame) => {
-  const inner = frame.contentWindow;
-  for (let i = 0; i < win.length; ++i) {
-    if (win[i] === inner) return i;
-  }
-  return -1;
+// The positions of a window's frames among window.frames (what Marionette's frame switching
+// takes), by the frames' windows.
+const frameIndices = (win) => {
+  const indices = new Map();
+  for (let i = 0; i < win.length; ++i) indices.set(win[i], i);
+  return indices;
 };
 
 // `chain`: the frame indices from the collector's own document down to `doc`.
@@ -177,6 +175,7 @@ function collectDocument(doc, win, documentKey, chain) {
   }
   result.nodes = nodes;
   if (ranges.length) result.selection = ranges;
+  const indices = frames.length ? frameIndices(win) : null;
   for (const [frame, entry] of frames) {
     let inner = null;
     try {
@@ -184,7 +183,7 @@ function collectDocument(doc, win, documentKey, chain) {
     } catch (e) {
       inner = null;
     }
-    const index = frameIndex(win, frame);
+    const index = indices.has(frame.contentWindow) ? indices.get(frame.contentWindow) : -1;
     if (!inner) {
       const what = (frame.id ? "frame '" + frame.id + "'" : "a frame") + " in " + doc.URL;
       if (index < 0) errors.push("the document of " + what + " cannot be reached (another origin)");

@@ -1,6 +1,8 @@
 #include "tools/host_live.h"
 
 #include <fstream>
+#include <iostream>
+#include <set>
 
 #include <json/writer.h>
 
@@ -21,6 +23,7 @@ struct HostLive::State {
   std::unique_ptr<ModelBrowser> model;
   std::unique_ptr<gecko::LiveScriptHost> scripts;
   bool installed = false;
+  std::set<std::string> notesShown;  // each note once, however often the page is collected
 
   void Uninstall() {
     if (installed) UninstallBackend();
@@ -32,6 +35,9 @@ struct HostLive::State {
     scripts.reset();
     model.reset();
     snapshot = gecko::CollectLiveScene(browser->Client());
+    for (const std::string& note : snapshot.notes) {
+      if (notesShown.insert(note).second) std::cerr << "tessivane: note: " << note << "\n";
+    }
     scene = gecko::LoadLiveScene(snapshot.scene);
     model = std::make_unique<ModelBrowser>(std::move(scene.browser));
     scripts = std::make_unique<gecko::LiveScriptHost>(browser->Client(), *model);

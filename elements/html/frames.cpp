@@ -1,6 +1,7 @@
 #include "elements/html/frames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "module/error_codes.h"
@@ -219,10 +220,22 @@ Rect FFHTMLFrameBase::ContentArea() const {
   platform::Node* node = GetNode();
   auto element = node ? node->AsElement() : nullptr;
   if (!element) return area;
-  const int64_t left = int64_t{area.left} + std::max(0, element->ClientLeft());
-  const int64_t top = int64_t{area.top} + std::max(0, element->ClientTop());
-  const int32_t width = element->ClientWidth();
-  const int32_t height = element->ClientHeight();
+  int64_t left = int64_t{area.left} + std::max(0, element->ClientLeft());
+  int64_t top = int64_t{area.top} + std::max(0, element->ClientTop());
+  int32_t width = element->ClientWidth();
+  int32_t height = element->ClientHeight();
+  // The frame's document starts where its window's viewport does: inside the frame's
+  // borders and its padding too, which the client metrics alone leave out.
+  if (auto view = GetDocument() ? GetDocument()->DefaultView() : nullptr) {
+    const double x = view->InnerScreenX();
+    const double y = view->InnerScreenY();
+    if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e15 && std::abs(y) < 1e15) {
+      left = static_cast<int64_t>(std::floor(x + 0.5));
+      top = static_cast<int64_t>(std::floor(y + 0.5));
+      if (view->InnerWidth() > 0) width = view->InnerWidth();
+      if (view->InnerHeight() > 0) height = view->InnerHeight();
+    }
+  }
   Rect inner{ClampToInt32(left), ClampToInt32(top), area.right, area.bottom};
   if (width > 0) inner.right = ClampToInt32(std::min<int64_t>(area.right, left + width));
   if (height > 0) inner.bottom = ClampToInt32(std::min<int64_t>(area.bottom, top + height));

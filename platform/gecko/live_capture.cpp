@@ -10,6 +10,7 @@
 #include <json/reader.h>
 
 #include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/live_accessibility.h"
 
 namespace tessivane::gecko {
 
@@ -50,18 +51,29 @@ Json::Value ParseAnswer(const Json::Value& answer) {
   return value;
 }
 
-// The entry with this key in a collected document's node lists, frames' documents included.
-Json::Value* FindFlatEntry(Json::Value& document, const std::string& key) {
+// The entries with these keys in a collected document's node lists, frames' documents
+// included, found in one pass.
+std::map<std::string, Json::Value*> FindFlatEntries(Json::Value& document, const Json::Value& requests) {
+  std::map<std::string, Json::Value*> found;
+  for (const Json::Value& request : requests) found.emplace(request["key"].asString(), nullptr);
+  size_t missing = found.size();
   std::vector<Json::Value*> documents{&document};
-  while (!documents.empty()) {
+  while (!documents.empty() && missing > 0) {
     Json::Value& at = *documents.back();
     documents.pop_back();
     for (Json::Value& entry : at["nodes"]) {
-      if (entry["key"] == key) return &entry;
+      const Json::Value& key = entry["key"];
+      if (key.isString()) {
+        auto wanted = found.find(key.asString());
+        if (wanted != found.end() && !wanted->second) {
+          wanted->second = &entry;
+          --missing;
+        }
+      }
       if (entry.isMember("contentDocument")) documents.push_back(&entry["contentDocument"]);
     }
   }
-  return nullptr;
+  return found;
 }
 
 // Leaves the frame a collection entered, also when it failed; a closed connection has no
@@ -90,48 +102,50 @@ class TopFrameGuard {
 // focus found inside each collected frame, by the frame element's key.
 std::map<std::string, Json::Value> CollectRemoteFrames(MarionetteClient& client, Json::Value& content,
                                                        std::vector<std::string>& notes) {
-  struct Pending {
-    Json::Value* document;  // the collected document whose node list holds the frame element
-    Json::Value request;    // {"key", "frames", "what"}
-    Json::Value chain;      // frame indices from the tab's page down to `document`
+  // One collected document and the frames of another origin its collector listed.
+  struct Listing {
+    Json::Value* document;
+    Json::Value requests;  // [{"key", "frames", "what"}]
+    Json::Value chain;     // frame indices from the tab's page down to `document`
   };
-  std::vector<Pending> pending;
-  for (const Json::Value& request : content["remote"]) {
-    pending.push_back({&content["document"], request, Json::Value(Json::arrayValue)});
-  }
   std::map<std::string, Json::Value> focus;
-  if (pending.empty()) return focus;
+  if (content["remote"].empty()) return focus;
+  std::vector<Listing> listings{{&content["document"], content["remote"], Json::Value(Json::arrayValue)}};
   int collected = 0;
   TopFrameGuard guard(client);
-  while (!pending.empty()) {
-    Pending item = std::move(pending.back());
-    pending.pop_back();
-    Json::Value chain = item.chain;
-    for (const Json::Value& index : item.request["frames"]) chain.append(index);
-    const std::string key = item.request["key"].asString();
-    Json::Value* entry = FindFlatEntry(*item.document, key);
-    if (!entry || chain.empty()) continue;
-    // Keys unique in the whole scene: the page's are "c" and base-36 digits.
-    Json::Value arguments(Json::arrayValue);
-    arguments.append("f" + std::to_string(++collected) + ".");
-    Json::Value answer;
-    try {
-      client.SwitchToTopFrame();
-      for (const Json::Value& index : chain) client.SwitchToFrame(index.asInt());
-      answer = ParseAnswer(client.ExecuteScript(ContentCollectorScript(), arguments));
-    } catch (const LiveBrowserError& error) {
-      if (error.Code() != kCommandFailed && error.Code() != kPageScriptFailed) throw;
-      notes.push_back("the document of " + item.request["what"].asString() + " could not be collected: " + error.what());
-      continue;
+  while (!listings.empty()) {
+    Listing listing = std::move(listings.back());
+    listings.pop_back();
+    std::map<std::string, Json::Value*> entries = FindFlatEntries(*listing.document, listing.requests);
+    for (const Json::Value& request : listing.requests) {
+      Json::Value chain = listing.chain;
+      for (const Json::Value& index : request["frames"]) chain.append(index);
+      const std::string key = request["key"].asString();
+      Json::Value* entry = entries[key];
+      if (!entry || chain.empty()) continue;
+      // Keys unique in the whole scene: the page's are "c" and base-36 digits.
+      Json::Value arguments(Json::arrayValue);
+      arguments.append("f" + std::to_string(++collected) + ".");
+      Json::Value answer;
+      try {
+        client.SwitchToTopFrame();
+        for (const Json::Value& index : chain) client.SwitchToFrame(index.asInt());
+        answer = ParseAnswer(client.ExecuteScript(ContentCollectorScript(), arguments));
+      } catch (const LiveBrowserError& error) {
+        if (error.Code() != kCommandFailed && error.Code() != kPageScriptFailed) throw;
+        notes.push_back("the document of " + request["what"].asString() + " could not be collected: " + error.what());
+        continue;
+      }
+      if (!answer.isObject() || !answer["document"].isObject()) {
+        throw LiveBrowserError(kCollectorFailed, "the collector's answer inside a frame is not a document");
+      }
+      for (const Json::Value& note : answer["errors"]) notes.push_back(note.asString());
+      focus[key] = std::move(answer["focus"]);
+      // Adding the member leaves the other entries where they are.
+      Json::Value& document = (*entry)["contentDocument"];
+      document = std::move(answer["document"]);
+      if (!answer["remote"].empty()) listings.push_back({&document, std::move(answer["remote"]), chain});
     }
-    if (!answer.isObject() || !answer["document"].isObject()) {
-      throw LiveBrowserError(kCollectorFailed, "the collector's answer inside a frame is not a document");
-    }
-    for (const Json::Value& note : answer["errors"]) notes.push_back(note.asString());
-    focus[key] = std::move(answer["focus"]);
-    Json::Value& document = (*entry)["contentDocument"];
-    document = std::move(answer["document"]);
-    for (const Json::Value& request : answer["remote"]) pending.push_back({&document, request, chain});
   }
   return focus;
 }
@@ -166,6 +180,10 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
   lap(spent.parse);
   snapshot.scene = std::move(chrome["scene"]);
   for (const Json::Value& note : content["errors"]) snapshot.notes.push_back(note.asString());
+  // Before the frames of other origins join the page: the accessibility collector reads
+  // the documents this round trip read.
+  CollectLiveAccessibility(client, content["document"], snapshot.notes);
+  lap(spent.accessibility);
   std::map<std::string, Json::Value> frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
   lap(spent.frames);
 

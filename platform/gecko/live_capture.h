@@ -29,9 +29,11 @@ struct LiveCollectTimes {
   double content = 0;  // the content collector's round trip (context switch included)
   double parse = 0;    // the content answer parsed and joined to the chrome's
   double frames = 0;   // documents of frames of another origin, collected inside them
+  double accessibility = 0;  // the accessibility service's facts (platform/gecko/live_accessibility.h)
 };
 
-// Two round trips, one per context, and one more per frame of another origin. Throws
+// Two round trips, one per context, one more per frame of another origin, and one for the
+// accessibility service's facts when the page holds select lists. Throws
 // LiveBrowserError; the client is left in the content context, on the tab's page.
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times = nullptr);
 

@@ -248,7 +248,10 @@ class DocumentMirror {
         child = next;
       }
     }
-    for (const [node, wanted] of differing) {
+    // Deepest lists first (entries come in document order): subtrees are filled while they
+    // are out of the document, so no insertion walks a long chain of ancestors.
+    for (let k = differing.length - 1; k >= 0; k--) {
+      const [node, wanted] = differing[k];
       let place = node.firstChild;
       for (const index of wanted) {
         const child = nodes.get(index);

@@ -96,6 +96,13 @@ struct AccessibleData {
   std::optional<bool> present;     // unset: elements with a box and documents have one
   std::optional<uint32_t> state;   // accessible_state bits; unset: derived
   std::optional<Rect> bounds;      // screen rectangle; unset: the element's box on screen
+  // The list accessible that stands between a drop-down select and its items in the
+  // browser's tree (its DOM node is the select itself); unset: none.
+  struct List {
+    std::optional<uint32_t> state;  // unset: 0
+    std::optional<Rect> bounds;     // unset: the element's bounds
+  };
+  std::optional<List> list;
 };
 
 // The view and geometry of a XUL "tree" element.

@@ -35,6 +35,7 @@ void AccessibleTree::Update(ModelDocument& document) {
   parent_.assign(count, kNone);
   children_.assign(count, {});
   if (objectOf_.size() < count) objectOf_.resize(count, kNone);
+  if (listObjectOf_.size() < count) listObjectOf_.resize(count, kNone);
   has_[0] = 1;
   struct Step {
     NodeIndex node;
@@ -73,6 +74,15 @@ ModelAccessible* AccessibleTree::Of(ModelDocument& document, NodeIndex node) {
   return &objects_[objectOf_[node]];
 }
 
+ModelAccessible* AccessibleTree::ListOf(ModelDocument& document, NodeIndex node) {
+  if (!Of(document, node) || !document.Node(node).data.accessible.list) return nullptr;
+  if (listObjectOf_[node] == kNone) {
+    listObjectOf_[node] = static_cast<uint32_t>(objects_.size());
+    objects_.emplace_back(document, node, true);
+  }
+  return &objects_[listObjectOf_[node]];
+}
+
 NodeIndex AccessibleTree::ParentNode(ModelDocument& document, NodeIndex node) {
   if (generation_ != document.Generation()) Update(document);
   return node < parent_.size() ? parent_[node] : kNone;
@@ -86,8 +96,12 @@ const std::vector<NodeIndex>& AccessibleTree::ChildNodes(ModelDocument& document
 
 // ---- Accessible -------------------------------------------------------------------------
 
-ModelAccessible::ModelAccessible(ModelDocument& document, NodeIndex node)
-    : Counted(document.Browser()), document_(&document), node_(node) {}
+ModelAccessible::ModelAccessible(ModelDocument& document, NodeIndex node, bool list)
+    : Counted(document.Browser()), document_(&document), node_(node), list_(list) {}
+
+bool ModelAccessible::HasList() const {
+  return !list_ && node_ != 0 && document_->Node(node_).data.accessible.list.has_value();
+}
 
 Ref<Accessible> ModelAccessible::Parent() {
   ModelBrowser& browser = Browser();
@@ -97,12 +111,17 @@ Ref<Accessible> ModelAccessible::Parent() {
     ModelDocument& hostDocument = browser.Document(host.document);
     return Ref<Accessible>(hostDocument.Accessibility().Of(hostDocument, host.node));
   }
-  NodeIndex parent = document_->Accessibility().ParentNode(*document_, node_);
-  return parent == kNone ? nullptr : Ref<Accessible>(document_->Accessibility().Of(*document_, parent));
+  AccessibleTree& tree = document_->Accessibility();
+  if (list_) return Ref<Accessible>(tree.Of(*document_, node_));
+  NodeIndex parent = tree.ParentNode(*document_, node_);
+  if (parent == kNone) return nullptr;
+  ModelAccessible* list = tree.ListOf(*document_, parent);
+  return Ref<Accessible>(list ? list : tree.Of(*document_, parent));
 }
 
 ModelAccessible* ModelAccessible::ChildAt(int32_t index) {
   if (index < 0) return nullptr;
+  if (HasList()) return index == 0 ? document_->Accessibility().ListOf(*document_, node_) : nullptr;
   if (node_ != 0) {
     DocumentIndex hosted = HostedDocument(*document_, node_);
     if (hosted != kNone) {
@@ -116,6 +135,7 @@ ModelAccessible* ModelAccessible::ChildAt(int32_t index) {
 }
 
 int32_t ModelAccessible::ChildCount() {
+  if (HasList()) return 1;
   if (node_ != 0 && HostedDocument(*document_, node_) != kNone) return 1;
   return static_cast<int32_t>(document_->Accessibility().ChildNodes(*document_, node_).size());
 }
@@ -126,6 +146,7 @@ Ref<platform::Node> ModelAccessible::DOMNode() { return Ref<platform::Node>(docu
 
 std::optional<Rect> ModelAccessible::Bounds() {
   ModelNode& node = document_->Node(node_);
+  if (list_ && node.data.accessible.list->bounds) return node.data.accessible.list->bounds;
   if (node.data.accessible.bounds) return node.data.accessible.bounds;
   const ViewportData& viewport = document_->Info().viewport;
   if (node_ == 0) {
@@ -141,6 +162,7 @@ std::optional<Rect> ModelAccessible::Bounds() {
 
 std::optional<uint32_t> ModelAccessible::State() {
   ModelNode& node = document_->Node(node_);
+  if (list_) return node.data.accessible.list->state.value_or(0u);
   if (node.data.accessible.state) return node.data.accessible.state;
   if (node_ == 0) return 0u;
   uint32_t state = 0;

@@ -246,8 +246,9 @@ ModelAttributeMap::ModelAttributeMap(ModelNode& node) : Counted(node.Browser()),
 
 ModelAttr& ModelAttributeMap::AttrAt(size_t index) {
   // Attributes are only ever added, so the object of an index stays that attribute's.
-  while (attrs_.size() <= index) attrs_.emplace_back(*node_, attrs_.size());
-  return attrs_[index];
+  if (attrs_.size() <= index) attrs_.reserve(node_->data.attributes.size());
+  while (attrs_.size() <= index) attrs_.push_back(std::make_unique<ModelAttr>(*node_, attrs_.size()));
+  return *attrs_[index];
 }
 
 uint32_t ModelAttributeMap::Length() { return static_cast<uint32_t>(node_->data.attributes.size()); }

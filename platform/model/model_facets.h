@@ -55,7 +55,9 @@ class ModelAttributeMap final : public Counted<NamedNodeMap> {
   ModelAttr& AttrAt(size_t index);
 
   ModelNode* node_;
-  std::deque<ModelAttr> attrs_;  // one per attribute, made on first request
+  // One per attribute, made on first request; held one by one (a deque takes at least 512
+  // bytes for the one or two attributes most elements have).
+  std::vector<std::unique_ptr<ModelAttr>> attrs_;
 };
 
 class ModelStyle final : public Counted<CSSStyleDeclaration> {

@@ -46,9 +46,11 @@ enum TextField { kTextData, kTextKey, kTextParent, kTextFieldCount };
 constexpr std::array<std::string_view, kTextFieldCount> kTextFields = {"text", "key", "parent"};
 constexpr std::array<std::string_view, kTextFieldCount> kCommentFields = {"comment", "key", "parent"};
 
-enum AccessibleField { kPresent, kState, kBounds, kAccessibleFieldCount };
+enum AccessibleField { kPresent, kState, kBounds, kList, kAccessibleFieldCount };
 constexpr std::array<std::string_view, kAccessibleFieldCount> kAccessibleFields = {
-    "present", "state", "bounds"};
+    "present", "state", "bounds", "list"};
+enum AccessibleListField { kListState, kListBounds, kAccessibleListFieldCount };
+constexpr std::array<std::string_view, kAccessibleListFieldCount> kAccessibleListFields = {"state", "bounds"};
 
 enum TreeField {
   kColumns, kRows, kFirstVisibleRow, kPageLength, kBodyTop, kRowHeight, kIndentation,
@@ -664,6 +666,19 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
       if (facts.Has(kBounds)) {
         JsonPath boundsPath = facts.PathOf(kBounds);
         node.accessible.bounds = WholeRect(*facts[kBounds], boundsPath);
+      }
+      if (facts.Has(kList)) {
+        JsonPath listPath = facts.PathOf(kList);
+        auto listFacts = Collect(*facts[kList], listPath, kAccessibleListFields);
+        AccessibleData::List& list = node.accessible.list.emplace();
+        if (listFacts.Has(kListState)) {
+          JsonPath statePath = listFacts.PathOf(kListState);
+          list.state = Flags(*listFacts[kListState], statePath, StateNames());
+        }
+        if (listFacts.Has(kListBounds)) {
+          JsonPath boundsPath = listFacts.PathOf(kListBounds);
+          list.bounds = WholeRect(*listFacts[kListBounds], boundsPath);
+        }
       }
     }
   }

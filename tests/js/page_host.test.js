@@ -98,3 +98,30 @@ test("the host mirrors whole documents, then changed entries, and answers what s
   }
   host.stop();
 });
+
+// A deep page is mirrored whole and answers scripts. (The mirror builds it from the bottom
+// up, out of the document, so that no insertion walks the chain of ancestors above it;
+// built from the top, these 20,000 levels took minutes.)
+test("a page 20,000 levels deep is mirrored and scripts run in it", async () => {
+  const host = startHost();
+  await host.greeting;
+  const depth = 20000;
+  // 0 document, 1 html, 2 body, 3 the carrier, 4 its text, then the chain of divs.
+  const nodes = [
+    { i: 0, k: 0, c: [1] },
+    { i: 1, k: 1, n: "html", c: [2] },
+    { i: 2, k: 1, n: "body", c: [3, 5] },
+    { i: 3, k: 1, n: "script", c: [4] },
+    { i: 4, k: 2, t: "script text" },
+  ];
+  for (let k = 0; k < depth; k++) nodes.push({ i: 5 + k, k: 1, n: "div", c: k + 1 < depth ? [6 + k] : [] });
+  const answer = await host.ask(run({
+    full: true, count: 5 + depth, carrier: 3, nodes,
+    text: answerInCarrier("String(document.getElementsByTagName('div').length)"),
+  }));
+  assert.deepStrictEqual(answer, {
+    ok: true,
+    changes: { nodes: [{ i: 3, c: [-1], a: [] }, { i: 4, t: "script text" }], added: [{ k: 2, t: String(depth) }] },
+  });
+  host.stop();
+});

@@ -182,17 +182,23 @@ std::string ControlId(const std::vector<CapturedObject>& objects, const std::str
 // is collected inside the frame, and every element in it is where the browser shows it,
 // counted from inside the frame element's border in the outer page.
 TEST(LiveCapture, FramesOfAnotherOriginCaptureTheirDocuments) {
+  // The outer page (127.0.0.1) holds a frame of 127.0.0.2, which holds one of 127.0.0.3.
+  PageServer leaf("127.0.0.3", {{"/leaf.html",
+                                 "<!DOCTYPE html><html><head><title>Leaf</title></head><body>"
+                                 "<a id=\"leaf-link\" href=\"#y\" style=\"margin-left: 25px\">deep</a></body></html>"}});
+  ASSERT_TRUE(leaf.Listening());
   PageServer inner("127.0.0.2", {{"/inner.html",
                                   "<!DOCTYPE html><html><head><title>Remote</title></head><body style=\"margin: 12px\">"
                                   "<p id=\"inner-text\">Inside the frame</p><input id=\"inner-input\" value=\"remote\">"
                                   "<div style=\"margin-left: 40px\"><a id=\"remote-link\" href=\"#x\">link</a></div>"
-                                  "</body></html>"}});
+                                  "<iframe id=\"leaf\" src=\"" + leaf.Origin() + "/leaf.html\" width=\"200\" height=\"60\" "
+                                  "style=\"border: 3px solid red\"></iframe></body></html>"}});
   ASSERT_TRUE(inner.Listening());
   PageServer outer("127.0.0.1", {{"/outer.html",
                                   "<!DOCTYPE html><html><head><title>Outer</title></head><body>"
                                   "<p id=\"outer-text\">Outer page</p><input id=\"outer-input\">"
                                   "<iframe id=\"remote\" src=\"" + inner.Origin() + "/inner.html\" width=\"320\" "
-                                  "height=\"140\" style=\"margin-left: 30px; border: 5px solid black\">"
+                                  "height=\"260\" style=\"margin-left: 30px; border: 5px solid black; padding: 4px 6px\">"
                                   "</iframe></body></html>"}});
   ASSERT_TRUE(outer.Listening());
   LiveSession session;
@@ -200,20 +206,34 @@ TEST(LiveCapture, FramesOfAnotherOriginCaptureTheirDocuments) {
   EXPECT_TRUE(session.Snapshot().notes.empty()) << session.Snapshot().notes[0];
   std::vector<CapturedObject> objects = ParseObjects(session.Capture());
 
-  // The frame's content box on the screen, from the outer page alone.
+  // The frame's content box on the screen (inside its borders and padding), from the outer
+  // page alone.
   Json::Value screen = session.Page(R"JS(
     const frame = document.getElementById("remote");
     const r = frame.getBoundingClientRect();
-    return [mozInnerScreenX + r.left + frame.clientLeft, mozInnerScreenY + r.top + frame.clientTop];
+    const style = getComputedStyle(frame);
+    return [mozInnerScreenX + r.left + frame.clientLeft + parseFloat(style.paddingLeft),
+            mozInnerScreenY + r.top + frame.clientTop + parseFloat(style.paddingTop)];
   )JS");
   std::vector<const CapturedObject*> framed = PageObjects(objects, "remote");
   gecko::MarionetteClient& client = session.Client();
   client.SwitchToFrame(0);
   Json::Value facts = BrowserFacts(session, framed, "", screen);
+  Json::Value arguments(Json::arrayValue);
+  arguments.append(screen);
+  Json::Value leafScreen = session.Page(R"JS(
+    const frame = document.getElementById("leaf");
+    const r = frame.getBoundingClientRect();
+    return [arguments[0][0] + r.left + frame.clientLeft, arguments[0][1] + r.top + frame.clientTop];
+  )JS", arguments);
+  std::vector<const CapturedObject*> deep = PageObjects(objects, "leaf");
+  client.SwitchToFrame(0);
+  Json::Value deepFacts = BrowserFacts(session, deep, "", leafScreen);
   client.SwitchToTopFrame();
   std::set<std::string> seen;
   ExpectMatchesBrowser(framed, facts, seen);
-  for (const char* id : {"inner-input", "remote-link"}) EXPECT_TRUE(seen.count(id)) << id;
+  ExpectMatchesBrowser(deep, deepFacts, seen);
+  for (const char* id : {"inner-input", "remote-link", "leaf", "leaf-link"}) EXPECT_TRUE(seen.count(id)) << id;
   std::vector<const CapturedObject*> page = PageObjects(objects, "");
   ExpectMatchesBrowser(page, BrowserFacts(session, page), seen);
   EXPECT_TRUE(seen.count("remote"));
@@ -348,6 +368,7 @@ TEST(LiveCapture, UrlBarResultsAreItsEntries) {
       EXPECT_EQ(entry.Prop("Text"), shown[i]["url"].asString());
     } else {
       // The search row leads to the search engine's address for what was typed.
+      EXPECT_EQ(entry.Prop("Text").rfind("http", 0), 0u) << entry.Prop("Text");
       EXPECT_NE(entry.Prop("Text").find("tessivane"), std::string::npos) << entry.Prop("Text");
     }
     if (shown[i]["selected"].asBool()) selected = static_cast<int>(i);

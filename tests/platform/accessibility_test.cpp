@@ -141,5 +141,34 @@ TEST_F(AccessibilityTest, HitTestingDescendsToTheDeepestTopmostChild) {
   EXPECT_FALSE(root->DeepestChildAtPoint(5000, 5000));
 }
 
+// A stated list accessible (the browser's own between a drop-down and its items) is the
+// node's only child and holds the node's children; it answers for the same DOM node.
+TEST_F(AccessibilityTest, AStatedListStandsBetweenANodeAndItsChildren) {
+  browser->Document(1).Node(div).data.accessible.list = AccessibleData::List{accessible_state::kInvisible, Rect{5, 6, 7, 8}};
+  browser->Document(1).Changed();
+  Ref<Accessible> owner = Of(1, div);
+  ASSERT_EQ(owner->ChildCount(), 1);
+  Ref<Accessible> list = owner->GetChildAt(0);
+  ASSERT_TRUE(list);
+  EXPECT_FALSE(owner->GetChildAt(1));
+  EXPECT_EQ(list->DOMNode()->Identity(), Id(1, div));
+  EXPECT_EQ(list->Bounds(), (Rect{5, 6, 7, 8}));
+  EXPECT_EQ(list->State(), accessible_state::kInvisible);
+  ASSERT_EQ(list->ChildCount(), 2);
+  EXPECT_EQ(list->GetChildAt(0)->DOMNode()->Identity(), Id(1, paragraph));
+  EXPECT_EQ(list->GetChildAt(1)->DOMNode()->Identity(), Id(1, span));
+  EXPECT_EQ(Of(1, span)->Parent().get(), list.get());
+  EXPECT_EQ(list->Parent().get(), owner.get());
+  EXPECT_EQ(list->GetChildAt(0).get(), Of(1, paragraph).get());
+
+  // Unstated facts: the owner's bounds and no state. Hit tests pass through the list.
+  browser->Document(1).Node(div).data.accessible.list = AccessibleData::List{};
+  browser->Document(1).Changed();
+  list = Of(1, div)->GetChildAt(0);
+  EXPECT_EQ(list->Bounds(), Of(1, div)->Bounds());
+  EXPECT_EQ(list->State(), 0u);
+  EXPECT_EQ(Of(1, 0)->DeepestChildAtPoint(115, 55)->DOMNode()->Identity(), Id(1, span));
+}
+
 }  // namespace
 }  // namespace tessivane::platform::model
