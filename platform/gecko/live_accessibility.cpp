@@ -6,6 +6,7 @@
 #include <json/reader.h>
 
 #include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/live_capture.h"
 #include "platform/model/scene_loader.h"
 
 namespace tessivane::gecko {
@@ -34,19 +35,6 @@ Json::Value Facts(const Json::Value& fact, Json::ArrayIndex first) {
 
 std::string DocumentName(const Json::Value& document) {
   return document["url"].isString() ? document["url"].asString() : std::string("a document");
-}
-
-Json::Value ParseJsonText(const Json::Value& answer) {
-  if (!answer.isString()) return answer;
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["stackLimit"] = platform::model::kSceneMaxJsonDepth;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const std::string& text = answer.asString();
-  Json::Value value;
-  std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return Json::Value();
-  return value;
 }
 
 // Documents in the collectors' order: a document, then its frames' documents in document
@@ -153,7 +141,10 @@ void CollectLiveAccessibility(MarionetteClient& client, Json::Value& contentDocu
     return;
   }
   if (answer.isObject() && answer.size() == 1 && answer.isMember("value")) answer = Json::Value(answer["value"]);
-  ApplyAccessibilityFacts(contentDocument, ParseJsonText(answer), notes);
+  Json::Value facts;
+  std::string errors;
+  if (!ParseCollectorAnswer(answer, facts, errors)) facts = Json::Value();  // handled as a malformed answer
+  ApplyAccessibilityFacts(contentDocument, facts, notes);
 }
 
 }  // namespace tessivane::gecko

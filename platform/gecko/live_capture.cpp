@@ -35,17 +35,11 @@ Json::Value* FindKeyedNode(Json::Value& root, const std::string& key) {
   return nullptr;
 }
 
-// The collectors answer JSON text.
+// The collectors answer JSON text; an answer that is not JSON fails the collection.
 Json::Value ParseAnswer(const Json::Value& answer) {
-  if (!answer.isString()) return answer;
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["stackLimit"] = platform::model::kSceneMaxJsonDepth;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const std::string& text = answer.asString();
   Json::Value value;
   std::string errors;
-  if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
+  if (!ParseCollectorAnswer(answer, value, errors)) {
     throw LiveBrowserError(kCollectorFailed, "a collector's answer is not JSON: " + errors);
   }
   return value;
@@ -151,6 +145,19 @@ std::map<std::string, Json::Value> CollectRemoteFrames(MarionetteClient& client,
 }
 
 }  // namespace
+
+bool ParseCollectorAnswer(const Json::Value& answer, Json::Value& value, std::string& errors) {
+  if (!answer.isString()) {
+    value = answer;
+    return true;
+  }
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  builder["stackLimit"] = platform::model::kSceneMaxJsonDepth;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  const std::string& text = answer.asString();
+  return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+}
 
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times) {
   LiveCollectTimes ignored;

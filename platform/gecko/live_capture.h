@@ -23,6 +23,10 @@ struct LiveSnapshot {
   std::vector<std::string> notes;   // documents the collectors could not read, and why
 };
 
+// A collector's answer into `value`: its JSON text parsed (an answer that is not text passes
+// as it is). False, with the reader's complaint in `errors`, when the text is not JSON.
+bool ParseCollectorAnswer(const Json::Value& answer, Json::Value& value, std::string& errors);
+
 // Where one collection's time went, in milliseconds (the live benchmark reports it).
 struct LiveCollectTimes {
   double chrome = 0;   // the chrome collector: context switch, round trip, answer parsed

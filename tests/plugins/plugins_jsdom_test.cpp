@@ -15,6 +15,7 @@
 #include "platform/jsdom/node_script_host.h"
 #include "platform/model/scene_loader.h"
 #include "support/xml_text.h"
+#include "support/node_host_suite.h"
 
 namespace tessivane::testing {
 namespace {
@@ -133,22 +134,11 @@ Json::Value& Body(Json::Value& scene) {
   return browser["contentDocument"]["root"]["children"][1];
 }
 
-// One Node.js process for the suite, as the command-line host keeps one per run.
-class PluginPages : public ::testing::Test {
+class PluginPages : public ::tessivane::test::NodeHostSuite {
  protected:
-  static void SetUpTestSuite() {
-    platform::jsdom::NodeScriptHostOptions options;
-    options.report = [](const std::string& problem) { ADD_FAILURE() << problem; };
-    host_ = new NodeScriptHost(std::move(options));
-    host_->Start();
-  }
-  static void TearDownTestSuite() {
-    delete host_;
-    host_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(host_->Usable()) << host_->Problem();
-    host_->Forget();
+    ::tessivane::test::NodeHostSuite::SetUp();
+    if (HasFatalFailure()) return;
     setenv("BREVANT_SUPPLEMENTAL_CAPTURE_PIDS", "*", 1);
   }
   void TearDown() override {
@@ -176,11 +166,8 @@ class PluginPages : public ::testing::Test {
     return MaskIdentities(ObjectAt(xml, xml.rfind("<OBJECT><ID>", property)));
   }
 
-  static NodeScriptHost* host_;
   std::unique_ptr<BrowserCapture> run;
 };
-
-NodeScriptHost* PluginPages::host_ = nullptr;
 
 TEST_F(PluginPages, SampleCapturesAppletMoviesAndPlainContainers) {
   Load();

@@ -10,6 +10,7 @@
 #include "frames/browser_scene.h"
 #include "platform/jsdom/node_script_host.h"
 #include "platform/unicode.h"
+#include "support/node_host_suite.h"
 
 namespace tessivane::testing {
 namespace {
@@ -46,24 +47,8 @@ std::string Block(const std::string& object, const std::string& tag) {
 std::string QueryBlock(const std::string& object) { return Block(object, "QUERYRESULTS"); }
 std::string InvocationBlock(const std::string& object) { return Block(object, "JAVASCRIPTINVOCATIONRESULTS"); }
 
-// One Node.js process for the whole suite, as the command-line host keeps one per run.
-class JsdomPages : public ::testing::Test {
+class JsdomPages : public ::tessivane::test::NodeHostSuite {
  protected:
-  static void SetUpTestSuite() {
-    platform::jsdom::NodeScriptHostOptions options;
-    options.report = [](const std::string& problem) { ADD_FAILURE() << problem; };
-    host_ = new NodeScriptHost(std::move(options));
-    host_->Start();
-  }
-  static void TearDownTestSuite() {
-    delete host_;
-    host_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(host_->Usable()) << host_->Problem();
-    host_->Forget();
-  }
-
   // The tab's page: a title, a paragraph holding an emoji, a link, a text field and an
   // inline frame with a paragraph of its own.
   struct Page {
@@ -102,10 +87,8 @@ class JsdomPages : public ::testing::Test {
     BrowserCapture run;
   };
 
-  static NodeScriptHost* host_;
 };
 
-NodeScriptHost* JsdomPages::host_ = nullptr;
 
 TEST_F(JsdomPages, QueriesOfEveryResultTypeAnswerFromThePage) {
   Page page;
