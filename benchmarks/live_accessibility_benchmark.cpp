@@ -24,9 +24,9 @@
 #include "platform/gecko/firefox_launcher.h"
 #include "platform/gecko/live_accessibility.h"
 #include "platform/gecko/live_capture.h"
+#include "benchmarks/wall_timing.h"
 
 using namespace tessivane;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -43,16 +43,8 @@ std::string GeneratedPage(int elements) {
   return page + "</body></html>";
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& action) {
-  Clock::time_point start = Clock::now();
-  action();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using tessivane::bench::Median;
+using tessivane::bench::TimeMs;
 
 Json::Value Parsed(const Json::Value& answer) {
   Json::Value value;

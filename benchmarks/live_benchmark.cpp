@@ -18,6 +18,7 @@
 #include "platform/gecko/live_script_host.h"
 #include "platform/model/model_browser.h"
 #include "tessivane.h"
+#include "benchmarks/wall_timing.h"
 
 using namespace tessivane;
 using Clock = std::chrono::steady_clock;
@@ -39,16 +40,8 @@ std::string GeneratedPage(int elements) {
   return page + "</body></html>";
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& action) {
-  Clock::time_point start = Clock::now();
-  action();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using tessivane::bench::Median;
+using tessivane::bench::TimeMs;
 
 // The whole live capture, as the command-line host does it: both collectors, the model,
 // the capture through the exported functions and the written document.
