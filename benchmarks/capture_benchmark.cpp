@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -67,6 +68,14 @@ double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Minor page faults of this process so far: memory touched for the first time (or again
+// after the allocator gave it back to the system).
+double PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
 }
 
 // CPU seconds of one plain copy of `bytes` bytes into freshly allocated memory (the least it
@@ -153,6 +162,7 @@ void CaptureAndWrite(benchmark::State& state) {
   size_t bytes = CaptureWriteDelete(page);
   const double first = CpuSeconds() - firstStart;
   double cpu = 0;
+  const double faultsBefore = PageFaults();
   for (auto _ : state) {
     const double start = CpuSeconds();
     bytes = CaptureWriteDelete(page);
@@ -163,6 +173,8 @@ void CaptureAndWrite(benchmark::State& state) {
     }
   }
   ReportElements(state, elements);
+  state.counters["faults"] =
+      benchmark::Counter(PageFaults() - faultsBefore, benchmark::Counter::kAvgIterations);
   if (state.iterations() > 0 && cpu > 0) {
     state.counters["first x"] = first / (cpu / static_cast<double>(state.iterations()));
   }
@@ -177,6 +189,7 @@ void CaptureAndWrite(benchmark::State& state) {
 void Capture(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   Page page(elements);
+  const double faultsBefore = PageFaults();
   for (auto _ : state) {
     TessivaneControlInfo info = page.Capture();
     if (!info) {
@@ -186,6 +199,8 @@ void Capture(benchmark::State& state) {
     DeleteControlInfo(info);
   }
   ReportElements(state, elements);
+  state.counters["faults"] =
+      benchmark::Counter(PageFaults() - faultsBefore, benchmark::Counter::kAvgIterations);
 }
 
 void Write(benchmark::State& state) {
