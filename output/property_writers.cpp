@@ -134,15 +134,21 @@ void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_v
   XMLWriteBuffer* buffer = stream.buffer();
   if (buffer && !value.IsNull() && head + kValueEnd.size() <= XMLWriteBuffer::kDirectUnits) {
     const std::u16string_view units = value.view();
-    if (units.size() <= XMLWriteBuffer::kDirectUnits && IsPlainXMLText(units)) {
-      // The whole record in one piece: the common case.
+    if (units.size() <= XMLWriteBuffer::kDirectUnits) {
+      // The whole record in one piece when the value is plain: the common case.
       Units out(buffer->Reserve(head + units.size() + kValueEnd.size()));
-      buffer->Commit((AppendHead(out, name, hidden, type) << units << kValueEnd).end());
-      return;
+      char16_t* const valueStart = AppendHead(out, name, hidden, type).end();
+      if (CopyPlainXMLText(units, valueStart)) {
+        buffer->Commit((Units(valueStart + units.size()) << kValueEnd).end());
+        return;
+      }
+      buffer->Commit(valueStart);
+      buffer->AppendByLibrary(value);
+    } else {
+      Units out(buffer->Reserve(head));
+      buffer->Commit(AppendHead(out, name, hidden, type).end());
+      buffer->AppendValue(value);
     }
-    Units out(buffer->Reserve(head));
-    buffer->Commit(AppendHead(out, name, hidden, type).end());
-    buffer->AppendValue(value);
     buffer->AppendUnits(kValueEnd);
     return;
   }

@@ -5,6 +5,10 @@
 #include <climits>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "module/capture_exception.h"
 #include "module/error_codes.h"
 #include "siblings/loaded_module.h"
@@ -47,18 +51,55 @@ constexpr std::array<bool, 128> kPlainAscii = [] {
   return plain;
 }();
 
-}  // namespace
+inline bool IsPlainUnit(char16_t c) {
+  if (c < 0x80) return kPlainAscii[c];
+  return c < 0xD800 || (c >= 0xE000 && c < 0xFFFE);
+}
 
-bool IsPlainXMLText(std::u16string_view text) {
-  for (const char16_t c : text) {
-    if (c < 0x80) {
-      if (!kPlainAscii[c]) return false;
-    } else if (c >= 0xD800 && (c < 0xE000 || c >= 0xFFFE)) {
-      return false;
+#ifdef __SSE2__
+// Whether all eight units are printable ASCII other than & < > " ' (a unit of 0x8000 or
+// more reads as negative and fails, to be judged one by one).
+inline bool AllPlainAscii(__m128i v) {
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x7F)));
+  const __m128i special = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))),
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')),
+                                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'"'))),
+                   _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\''))));
+  return _mm_movemask_epi8(_mm_andnot_si128(special, printable)) == 0xFFFF;
+}
+#endif
+
+// Scans text for plainness, copying it to out (room for text.size() units) when `copy`.
+template <bool copy>
+bool ScanPlain(std::u16string_view text, char16_t* out) {
+  const char16_t* const in = text.data();
+  const std::size_t count = text.size();
+  std::size_t i = 0;
+#ifdef __SSE2__
+  for (; count - i >= 8; i += 8) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (!AllPlainAscii(block)) {
+      for (std::size_t k = i; k < i + 8; ++k) {
+        if (!IsPlainUnit(in[k])) return false;
+      }
     }
+    if (copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+  }
+#endif
+  for (; i < count; ++i) {
+    if (!IsPlainUnit(in[i])) return false;
+    if (copy) out[i] = in[i];
   }
   return true;
 }
+
+}  // namespace
+
+bool IsPlainXMLText(std::u16string_view text) { return ScanPlain<false>(text, nullptr); }
+
+bool CopyPlainXMLText(std::u16string_view text, char16_t* out) { return ScanPlain<true>(text, out); }
 
 XMLUtilWrapper::XMLUtilWrapper() {
   LoadedModule module = LoadedModule::FindByName(kLibraryName);
@@ -216,7 +257,16 @@ void XMLWriteBuffer::AppendTrusted(const XMLText& text) {
 
 void XMLWriteBuffer::AppendValue(const XMLText& value) {
   const std::u16string_view units = value.view();
-  if (IsPlainXMLText(units)) return AppendUnits(units);
+  if (units.size() <= kDirectUnits) {
+    char16_t* const out = Reserve(units.size());
+    if (CopyPlainXMLText(units, out)) return Commit(out + units.size());
+  } else if (IsPlainXMLText(units)) {
+    return AppendUnits(units);
+  }
+  AppendByLibrary(value);
+}
+
+void XMLWriteBuffer::AppendByLibrary(const XMLText& value) {
   Flush();
   xml_.CheckXMLResult(xml_.fn_.WriteUntrustedText(stream_, value.get()));
 }

@@ -73,6 +73,9 @@ void CarryNulAsReplacement(std::u16string& text);
 // included). Surrogates and U+FFFE, U+FFFF count as needing the library, so a text that is
 // judged plain here comes out the same from any library that makes text safe.
 bool IsPlainXMLText(std::u16string_view text);
+// IsPlainXMLText, copying the text to `out` (room for text.size() units) on the way; when it
+// answers false, `out` holds a part of the text.
+bool CopyPlainXMLText(std::u16string_view text, char16_t* out);
 
 // The host's loaded XML utility library, bound by name. Every call whose result is not
 // 0 throws CaptureException with the library's code and last error text.
@@ -171,6 +174,8 @@ class XMLWriteBuffer {
   void AppendUnits(std::u16string_view units);
   // A value made safe: copied when plain, else written by the library's safe writer.
   void AppendValue(const XMLText& value);
+  // A value made safe by the library's own writer, after what was collected before it.
+  void AppendByLibrary(const XMLText& value);
 
   // Hands everything collected to the library.
   void Flush();
