@@ -1,6 +1,7 @@
 #include "elements/ff_element.h"
 
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "output/property_writers.h"
@@ -85,7 +86,7 @@ int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream
   if (!includeChildren) return WriteEnvelopeTail(xml, stream);
 
   std::vector<Frame> stack;
-  xml.WriteTag(stream, u"<CHILDREN>");
+  WriteMarkup(xml, stream, u"<CHILDREN>");
   if (ItemRecordsFirst() && (result = WriteItemRecordsToStream(xml, stream)) != 0) return result;
   stack.push_back({this, children_.begin()});
   while (!stack.empty()) {
@@ -93,7 +94,7 @@ int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream
     if (frame.next != frame.element->children_.end()) {
       FFElement* child = *frame.next++;
       if ((result = child->WriteEnvelopeHead(xml, stream)) != 0) return result;
-      xml.WriteTag(stream, u"<CHILDREN>");
+      WriteMarkup(xml, stream, u"<CHILDREN>");
       if (child->ItemRecordsFirst() && (result = child->WriteItemRecordsToStream(xml, stream)) != 0) return result;
       stack.push_back({child, child->children_.begin()});
       continue;
@@ -103,20 +104,20 @@ int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream
     if (!element->ItemRecordsFirst() && (result = element->WriteItemRecordsToStream(xml, stream)) != 0) {
       return result;
     }
-    xml.WriteTag(stream, u"</CHILDREN>");
+    WriteMarkup(xml, stream, u"</CHILDREN>");
     if ((result = element->WriteEnvelopeTail(xml, stream)) != 0) return result;
   }
   return 0;
 }
 
 int FFElement::WriteEnvelopeHead(const XMLUtilWrapper& xml, XMLStream stream) {
-  xml.WriteTag(stream, u"<OBJECT>");
+  WriteMarkup(xml, stream, u"<OBJECT>");
   int result = WriteIdentityToStream(xml, stream);
   if (result != 0) return result;
-  xml.WriteTag(stream, u"<PROPERTIES>");
+  WriteMarkup(xml, stream, u"<PROPERTIES>");
   result = WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  xml.WriteTag(stream, u"</PROPERTIES>");
+  WriteMarkup(xml, stream, u"</PROPERTIES>");
   return 0;
 }
 
@@ -126,16 +127,17 @@ int FFElement::WriteEnvelopeTail(const XMLUtilWrapper& xml, XMLStream stream) {
   if ((result = WritePointResultsToStream(xml, stream)) != 0) return result;
   if ((result = WriteHTMLDocumentToStream(xml, stream)) != 0) return result;
   if ((result = WriteJavaScriptInvocationResultsToStream(xml, stream)) != 0) return result;
-  xml.WriteTag(stream, u"</OBJECT>");
+  WriteMarkup(xml, stream, u"</OBJECT>");
   return 0;
 }
 
 std::u16string FFElement::GetSubType() const { return ArchetypeName(GetElementType()); }
 
 int FFElement::WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream) {
-  xml.WriteValueNode(stream, u"<ID>", u"</ID>", GetId());
-  xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", ArchetypeName(GetElementType()));
-  xml.WriteValueNode(stream, u"<HIDDEN>", u"</HIDDEN>", IsHidden() ? u"TRUE" : u"FALSE");
+  using namespace std::string_view_literals;
+  WriteSafeNode(xml, stream, u"<ID>"sv, u"</ID>"sv, GetId());
+  WriteSafeNode(xml, stream, u"<TYPE>"sv, u"</TYPE>"sv, ArchetypeName(GetElementType()));
+  WriteSafeNode(xml, stream, u"<HIDDEN>"sv, u"</HIDDEN>"sv, IsHidden() ? u"TRUE" : u"FALSE");
   return 0;
 }
 

@@ -49,11 +49,15 @@ void SharedPath::Release(Piece* piece) {
 size_t SharedPath::Length() const { return piece_ ? piece_->length : 0; }
 
 void SharedPath::AppendTo(std::u16string& out) const {
-  // The pieces from the last to the first, then their texts in order.
   const size_t start = out.size();
   out.resize(start + Length());
+  CopyTo(out.data() + start);
+}
+
+void SharedPath::CopyTo(char16_t* out) const {
+  // The pieces from the last to the first, each in its place.
   for (const Piece* piece = piece_; piece; piece = piece->before) {
-    out.replace(start + piece->length - piece->text.size(), piece->text.size(), piece->text);
+    piece->text.copy(out + piece->length - piece->text.size(), piece->text.size());
   }
 }
 

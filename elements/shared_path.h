@@ -33,6 +33,8 @@ class SharedPath {
   // The whole text.
   std::u16string ToString() const;
   void AppendTo(std::u16string& out) const;
+  // Writes the whole text, Length() units, to out.
+  void CopyTo(char16_t* out) const;
   friend bool operator==(const SharedPath& path, std::u16string_view text);
 
  private:

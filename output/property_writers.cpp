@@ -159,6 +159,47 @@ void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_v
   xml.WriteValueNode(stream, composed, u"</VALUE></PROP>", value);
 }
 
+void WriteSafeNode(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view begin,
+                   std::u16string_view end, const XMLText& value) {
+  XMLWriteBuffer* buffer = stream.buffer();
+  if (!buffer || value.IsNull() || begin.size() + end.size() > XMLWriteBuffer::kDirectUnits) {
+    xml.WriteValueNode(stream, std::u16string(begin), std::u16string(end), value);
+    return;
+  }
+  const std::u16string_view units = value.view();
+  if (units.size() <= XMLWriteBuffer::kDirectUnits) {
+    Units out(buffer->Reserve(begin.size() + units.size() + end.size()));
+    char16_t* const valueStart = (out << begin).end();
+    if (CopyPlainXMLText(units, valueStart)) {
+      buffer->Commit((Units(valueStart + units.size()) << end).end());
+      return;
+    }
+    buffer->Commit(valueStart);
+    buffer->AppendByLibrary(value);
+  } else {
+    buffer->AppendUnits(begin);
+    buffer->AppendValue(value);
+  }
+  buffer->AppendUnits(end);
+}
+
+char16_t* BeginFilledValue(XMLWriteBuffer& buffer, std::u16string_view name, int hidden,
+                           std::u16string_view type, size_t length) {
+  Units out(buffer.Reserve(HeadUnits(name, type) + length + kValueEnd.size()));
+  return AppendHead(out, name, hidden, type).end();
+}
+
+void EndFilledValue(XMLWriteBuffer& buffer, char16_t* value, size_t length) {
+  if (IsPlainXMLText({value, length})) {
+    buffer.Commit((Units(value + length) << kValueEnd).end());
+    return;
+  }
+  const std::u16string copy(value, length);
+  buffer.Commit(value);
+  buffer.AppendByLibrary(copy);
+  buffer.AppendUnits(kValueEnd);
+}
+
 void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                          int hidden, const std::u16string& value) {
   WriteProperty(xml, stream, name, hidden, u"STRING", value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,5 +45,44 @@ void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream,
 
 // One <RECT> block.
 void WriteRect(const XMLUtilWrapper& xml, XMLStream stream, const Rect& rect);
+
+// Constant markup (a literal, without its terminator), appended as it stands.
+template <std::size_t N>
+void WriteMarkup(const XMLUtilWrapper& xml, XMLStream stream, const char16_t (&markup)[N]) {
+  if (XMLWriteBuffer* buffer = stream.buffer()) return buffer->AppendUnits({markup, N - 1});
+  xml.WriteTag(stream, markup);
+}
+
+// begin, value made safe, end: a node such as "<ID>" id "</ID>" (begin and end are the
+// module's own markup).
+void WriteSafeNode(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view begin,
+                   std::u16string_view end, const XMLText& value);
+
+// A STRING property whose value of `length` units fill(out) writes to out: on a buffered
+// stream straight into the buffer, so that a text kept in pieces (an element path) is not
+// put together on its own first.
+template <typename Fill>
+void WriteFilledStringProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
+                               int hidden, std::size_t length, Fill&& fill);
+
+// The parts of WriteFilledStringProperty on a buffered stream: the head, with room for the
+// value after it (the value's start is answered), and the value's end, which checks it.
+char16_t* BeginFilledValue(XMLWriteBuffer& buffer, std::u16string_view name, int hidden,
+                           std::u16string_view type, std::size_t length);
+void EndFilledValue(XMLWriteBuffer& buffer, char16_t* value, std::size_t length);
+
+template <typename Fill>
+void WriteFilledStringProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
+                               int hidden, std::size_t length, Fill&& fill) {
+  XMLWriteBuffer* buffer = stream.buffer();
+  if (buffer && length <= XMLWriteBuffer::kDirectUnits && name.size() <= XMLWriteBuffer::kDirectUnits) {
+    char16_t* const value = BeginFilledValue(*buffer, name, hidden, u"STRING", length);
+    fill(value);
+    return EndFilledValue(*buffer, value, length);
+  }
+  std::u16string value(length, u'\0');
+  fill(value.data());
+  WriteStringProperty(xml, stream, name, hidden, value);
+}
 
 }  // namespace tessivane

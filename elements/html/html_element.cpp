@@ -257,9 +257,11 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
   WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_);
   WriteIntProperty(xml, stream, u"Document Relative Left Coordinate", 0, documentLeft_);
   WriteIntProperty(xml, stream, u"Document Relative Top Coordinate", 0, documentTop_);
-  // Put together for the writing only: the element keeps its paths as shared pieces.
-  WriteStringProperty(xml, stream, u"Element Path", 0, elementPath_.ToString());
-  WriteStringProperty(xml, stream, u"Full Element Path", 0, fullElementPath_.ToString());
+  // The paths are kept as shared pieces and written straight from them.
+  WriteFilledStringProperty(xml, stream, u"Element Path", 0, elementPath_.Length(),
+                            [&](char16_t* out) { elementPath_.CopyTo(out); });
+  WriteFilledStringProperty(xml, stream, u"Full Element Path", 0, fullElementPath_.Length(),
+                            [&](char16_t* out) { fullElementPath_.CopyTo(out); });
   WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
                       GetSupportedControlCommands());
   if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, clippingParentId_);

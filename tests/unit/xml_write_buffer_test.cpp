@@ -49,6 +49,13 @@ const Write kWrites[] = {
     [](const XMLUtilWrapper& x, XMLStream s, const std::u16string& t) {
       x.CopyTrustedBufferToStream(s, t.data(), static_cast<int>(t.size()));
     },
+    [](const XMLUtilWrapper& x, XMLStream s, const std::u16string& t) {
+      WriteSafeNode(x, s, u"<ID>", u"</ID>", t);
+      WriteMarkup(x, s, u"<OBJECT>");
+    },
+    [](const XMLUtilWrapper& x, XMLStream s, const std::u16string& t) {
+      WriteFilledStringProperty(x, s, u"Element Path", 0, t.size(), [&](char16_t* out) { t.copy(out, t.size()); });
+    },
     [](const XMLUtilWrapper& x, XMLStream s, const std::u16string&) {
       WriteIntProperty(x, s, u"Index", 0, INT32_MIN);
       WriteUnsignedIntProperty(x, s, u"Id", 1, 4294967295u);
