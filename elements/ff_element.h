@@ -9,6 +9,8 @@
 
 namespace tessivane {
 
+class FFDocumentHost;
+class FFHTMLElement;
 class FFSnapshotGenerator;
 
 // One captured control. Elements form a tree mirroring the captured user interface:
@@ -56,6 +58,11 @@ class FFElement {
     return 0;
   }
   virtual std::u16string GetSupportedControlCommands() const { return std::u16string(); }
+  // The element as a page element, or as the host of a document; null when it is none.
+  // One virtual call where a dynamic_cast would search the class hierarchy: the page walk
+  // asks these for every element.
+  virtual FFHTMLElement* AsPageElement() { return nullptr; }
+  virtual FFDocumentHost* AsDocumentHost() { return nullptr; }
 
   // Takes ownership of child, moving it from any former parent. Null is ignored.
   void AddChild(FFElement* child);

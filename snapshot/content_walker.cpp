@@ -207,6 +207,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
   ReadComputedStyle(node, info);
+  cache_.NotePositionCode(node, info.position);
 
   bool onHitPath = generator_.PendingPoints().erase(node.Identity()) > 0;
   std::vector<QueryResultInfo*> results = pending_.Take(fullPath_, level.pathHash);
@@ -238,7 +239,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
 
   parent.parent->AddChild(made);
   generator_.RegisterElementForNode(node, made);
-  auto* page = dynamic_cast<FFHTMLElement*>(made);
+  auto* page = made->AsPageElement();
   if (page) {
     // The made element's paths: one piece each, after those of its nearest made ancestor.
     level.fullPiece = SharedPath(level.fullPiece, std::u16string_view(fullPath_).substr(level.fullCovered));

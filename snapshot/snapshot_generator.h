@@ -56,6 +56,10 @@ class FFSnapshotGenerator {
   ConfigurationHandle GetConfigurationHandle() const { return configurationHandle_; }
   bool CaptureAllImages() const { return captureAllImages_; }
   bool HasPointOfInterest() const { return hasPointOfInterest_; }
+  // False when the configuration names no control at all: elements then need not look up
+  // their commands one by one. Read once, when first asked (a capture rewrites commands it
+  // performs, but adds no sets).
+  bool HasControlCommands();
   int32_t* ScriptAccessFlag() const { return scriptAccessFlag_; }
   int32_t* OtherAccessFlag() const { return otherAccessFlag_; }
 
@@ -104,6 +108,7 @@ class FFSnapshotGenerator {
   ConfigurationHandle configurationHandle_;
   bool captureAllImages_ = false;
   bool hasPointOfInterest_ = false;
+  int hasControlCommands_ = -1;  // unknown until asked
   std::unordered_set<uintptr_t> pendingPoints_;
   std::unordered_map<std::u16string, std::vector<QueryResultInfo*>> pendingElementResults_;
   QueryResultBudget queryResultsAdded_;

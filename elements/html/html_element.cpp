@@ -34,6 +34,20 @@ bool IsUrlAttribute(const std::u16string& name) {
          std::end(kUrlAttributes);
 }
 
+// Sorts by name, keeping of each name the value read last.
+void SortAttributes(FFAttributeList& attributes) {
+  if (attributes.size() < 2) return;
+  std::stable_sort(attributes.begin(), attributes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    if (i + 1 < attributes.size() && attributes[i + 1].first == attributes[i].first) continue;
+    if (kept != i) attributes[kept] = std::move(attributes[i]);
+    ++kept;
+  }
+  attributes.resize(kept);
+}
+
 bool IsHostType(const FFElement* element) {
   FFElementType type = element->GetElementType();
   return type == kXULBrowser || type == kHTMLFrame || type == kHTMLIFrame;
@@ -65,7 +79,7 @@ bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
   if (!element) return false;
   FFElementType type = element->GetElementType();
   if (type == kHTMLFrame || type == kHTMLIFrame) return true;
-  auto* page = dynamic_cast<const FFHTMLElement*>(element);
+  auto* page = const_cast<FFElement*>(element)->AsPageElement();
   return page && std::find(std::begin(kDocumentLevelTags), std::end(kDocumentLevelTags),
                            page->tagName_) != std::end(kDocumentLevelTags);
 }
@@ -79,7 +93,8 @@ FFElement* FFHTMLElement::GetEnclosingHostElement() {
 }
 
 FFDocumentHost* FFHTMLElement::GetDocumentHost() {
-  return dynamic_cast<FFDocumentHost*>(GetEnclosingHostElement());
+  FFElement* host = GetEnclosingHostElement();
+  return host ? host->AsDocumentHost() : nullptr;
 }
 
 std::u16string FFHTMLElement::BrowserSubType() const {
@@ -88,7 +103,7 @@ std::u16string FFHTMLElement::BrowserSubType() const {
 
 void FFHTMLElement::LinkToAncestors() {
   FFElement* parent = GetParent();
-  auto* pageParent = dynamic_cast<FFHTMLElement*>(parent);
+  auto* pageParent = parent ? parent->AsPageElement() : nullptr;
   // The host is the parent itself, or the one of a page-element parent.
   if (!parent) {
     hostElement_ = nullptr;
@@ -118,7 +133,7 @@ int FFHTMLElement::CaptureProperties() {
   }
 
   LinkToAncestors();
-  FFDocumentHost* host = dynamic_cast<FFDocumentHost*>(hostElement_);
+  FFDocumentHost* host = hostElement_ ? hostElement_->AsDocumentHost() : nullptr;
   FFVisibilityInfo visibility;
   if (node_) visibility = ComputeVisibility(*node_, host, layoutCache_);
 
@@ -134,10 +149,12 @@ int FFHTMLElement::CaptureProperties() {
   if (node_) {
     FFAttributesMap map(*node_);
     uint32_t count = map.GetCount();
+    attributes_.reserve(count);
     std::u16string name, value;
     for (uint32_t i = 0; i < count; ++i) {
-      if (map.GetItem(i, name, value)) attributes_.insert_or_assign(name, value);
+      if (map.GetItem(i, name, value)) attributes_.emplace_back(std::move(name), std::move(value));
     }
+    SortAttributes(attributes_);
   }
   return 0;
 }
@@ -161,7 +178,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
       offsetParent = next ? next->OffsetParent() : nullptr;
       continue;
     }
-    auto* container = dynamic_cast<FFHTMLElement*>(found);
+    auto* container = found->AsPageElement();
     if (container && !IsDocumentLevel(container)) {
       if (container == GetParent()) {
         hasClippingParent_ = 0;
@@ -187,10 +204,10 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   // before any positioned element) clips this one. The climb's first stop comes from the
   // shortcut; the clipping parent is always an ancestor, so depths tell which comes first.
   if (!hasClippingParent_) return;
-  auto* pageParent = dynamic_cast<FFHTMLElement*>(GetParent());
+  auto* pageParent = GetParent() ? GetParent()->AsPageElement() : nullptr;
   FFHTMLElement* stop = pageParent ? pageParent->climbStop_ : nullptr;
   if (!stop || !stop->clipsContent_) return;
-  auto* pageClipping = dynamic_cast<FFHTMLElement*>(clippingElement);
+  auto* pageClipping = clippingElement->AsPageElement();
   if (pageClipping && pageClipping->chainDepth_ >= stop->chainDepth_) return;
   clippingParentId_ = stop->id_;
 }
@@ -227,7 +244,7 @@ int FFHTMLElement::ScrollNodeIntoView() {
 
 int FFHTMLElement::PerformControlCommands() {
   FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator) return 0;
+  if (!generator || !generator->HasControlCommands()) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   ConfigurationHandle handle = generator->GetConfigurationHandle();
   std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, id_);

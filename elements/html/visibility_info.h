@@ -39,6 +39,11 @@ class FFLayoutCache {
   bool IsBodyOrRoot(platform::Node& node) const;
   // The position code of a node's computed style (1 for non-elements).
   int32_t PositionCode(platform::Node& node);
+  // Records the position code its caller has read from the node's computed style, so
+  // that the style is not read again.
+  void NotePositionCode(platform::Node& node, int32_t code) {
+    positions_.try_emplace(node.Identity(), code);
+  }
   // Sum of offsetTop and offsetLeft of the element and its offset parents.
   std::pair<int32_t, int32_t> OffsetSum(platform::HTMLElement& element);
   // Where the scroll correction of an absolutely positioned element starts, given its
