@@ -46,14 +46,19 @@ struct HTMLRule {
   Mode mode;
 };
 
+// Page elements live in their capture's arena.
+FFElementArena* ArenaOf(const HTMLContext& c) {
+  return c.info.generator ? &c.info.generator->ElementArena() : nullptr;
+}
+
 template <typename T>
 FFElement* MakePlain(HTMLContext& c) {
-  return new T(c.info);
+  return new (ArenaOf(c)) T(c.info);
 }
 
 template <typename T>
 FFElement* MakeFrame(HTMLContext& c) {
-  return new T(c.info, std::move(c.frameDocument));
+  return new (ArenaOf(c)) T(c.info, std::move(c.frameDocument));
 }
 
 Match IsHTMLDocument(HTMLContext& c, platform::Ref<platform::Document> document) {

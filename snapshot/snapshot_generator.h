@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "elements/element_arena.h"
 #include "elements/ff_element.h"
 #include "output/result_records.h"
 #include "platform/platform.h"
@@ -49,6 +50,9 @@ class FFSnapshotGenerator {
   // Limit on the URL bar's auto-complete records in this capture; negative means no limit.
   void SetMaxItemCount(int32_t count) { maxItemCount_ = count; }
   int32_t GetMaxItemCount() const { return maxItemCount_; }
+
+  // Where the capture's page elements live (elements/element_arena.h).
+  FFElementArena& ElementArena() { return arena_; }
 
   NativeWindowHandle GetWindow() const { return window_; }
   const std::u16string& GetPath() const { return path_; }
@@ -98,6 +102,8 @@ class FFSnapshotGenerator {
     FFElement* element = nullptr;
   };
 
+  // First, so that it goes last: every element in it is deleted before.
+  FFElementArena arena_;
   NativeWindowHandle window_;
   std::u16string path_;
   std::vector<std::unique_ptr<FFElement>> roots_;

@@ -84,6 +84,11 @@ bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
                            page->tagName_) != std::end(kDocumentLevelTags);
 }
 
+const std::u16string& FFHTMLElement::GetClippingParentId() const {
+  static const std::u16string kNone;
+  return clippingParentIdOf_ ? clippingParentIdOf_->GetId() : kNone;
+}
+
 FFElement* FFHTMLElement::GetEnclosingHostElement() {
   if (!hostKnown_) {
     hostElement_ = FindEnclosingBrowser();
@@ -163,7 +168,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   // A top-level document has nothing that clips it.
   if (!hostElement_) return;
   hasClippingParent_ = 1;
-  clippingParentId_ = hostElement_->GetId();
+  clippingParentIdOf_ = hostElement_;
   FFElement* clippingElement = hostElement_;
   if (positioned_) return;  // settled in post-processing
 
@@ -184,7 +189,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
         hasClippingParent_ = 0;
       } else {
         hasClippingParent_ = 1;
-        clippingParentId_ = container->id_;
+        clippingParentIdOf_ = container;
         clippingElement = container;
       }
       // A container that does not clip still cuts off what lies outside its client area.
@@ -192,7 +197,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
         Rect common = IntersectRects(container->screenClientRect_, rect);
         if (IsRectEmpty(common) || !(common == rect)) {
           hasClippingParent_ = 1;
-          clippingParentId_ = container->id_;
+          clippingParentIdOf_ = container;
           clippingElement = container;
         }
       }
@@ -209,7 +214,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   if (!stop || !stop->clipsContent_) return;
   auto* pageClipping = clippingElement->AsPageElement();
   if (pageClipping && pageClipping->chainDepth_ >= stop->chainDepth_) return;
-  clippingParentId_ = stop->id_;
+  clippingParentIdOf_ = stop;
 }
 
 void FFHTMLElement::PostProcessElement() {
@@ -230,7 +235,7 @@ void FFHTMLElement::PostProcessElement() {
                                            : marker->clipScan_;
   if (!clipping) return;
   clippingParent_ = clipping;
-  clippingParentId_ = clipping->id_;
+  clippingParentIdOf_ = clipping;
 }
 
 void FFHTMLElement::ReleaseNode() { node_.reset(); }
@@ -279,7 +284,7 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
   WriteStringProperty(xml, stream, u"Full Element Path", 0, fullElementPath_.ToString());
   WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
                       GetSupportedControlCommands());
-  if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, clippingParentId_);
+  if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, GetClippingParentId());
   if (!label_.empty()) WriteStringProperty(xml, stream, u"Label", 0, label_);
   WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
   for (const auto& [name, value] : attributes_) {

@@ -66,7 +66,7 @@ class FFHTMLElement : public FFElement {
   bool IsFocused() const { return focused_ != 0; }
   bool IsEnabled() const { return enabled_ != 0; }
   bool HasClippingParent() const { return hasClippingParent_ != 0; }
-  const std::u16string& GetClippingParentId() const { return clippingParentId_; }
+  const std::u16string& GetClippingParentId() const;
   const FFAttributeList& GetAttributes() const { return attributes_; }
   // The element that post-processing chose to clip this one (positioned elements only):
   // the stacking regrouping moves this element under it. Null: stays where it is.
@@ -105,7 +105,9 @@ class FFHTMLElement : public FFElement {
   SharedPath fullElementPath_;
   FFAttributeList attributes_;
   int hasClippingParent_ = 0;
-  std::u16string clippingParentId_;
+  // The element whose id "Clipping Parent" names (an ancestor in the same capture): held
+  // rather than a copy of its id, which every element of a frame would otherwise carry.
+  const FFElement* clippingParentIdOf_ = nullptr;
   int32_t display_ = 1;
   int32_t position_ = 1;
   int positioned_ = 0;

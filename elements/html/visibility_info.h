@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "output/rect.h"
 #include "platform/platform.h"
@@ -69,6 +70,11 @@ class FFLayoutCache {
   NodeMap<Sum> offsets_;
   NodeMap<Sum> corrections_;
   NodeMap<Start> starts_;
+  // The climbs' work lists, kept from one call to the next so that a climb allocates
+  // nothing once they have grown. (None of the climbs calls itself.)
+  std::vector<platform::Ref<platform::HTMLElement>> offsetChain_;
+  std::vector<platform::Ref<platform::Node>> correctionChain_;
+  std::vector<uintptr_t> startChain_;
 };
 
 // The visibility computation of one page node inside its document host (null for a
