@@ -40,7 +40,7 @@ using Condition = Match (*)(HTMLContext&);
 using Make = FFElement* (*)(HTMLContext&);
 
 struct HTMLRule {
-  const char16_t* tags[3];
+  std::u16string_view tags[3];  // unused entries are empty; views, so that a test is one length check
   Condition condition;  // null: always
   Make make;            // null: the node gets no element
   Mode mode;
@@ -194,9 +194,9 @@ FFElement* MakeInput(HTMLContext& c) {
   return Apply(c, chosen->make, chosen->mode);
 }
 
-bool TagListed(const HTMLRule& rule, const std::u16string& tag) {
-  for (const char16_t* listed : rule.tags) {
-    if (listed && tag == listed) return true;
+bool TagListed(const HTMLRule& rule, std::u16string_view tag) {
+  for (std::u16string_view listed : rule.tags) {
+    if (!listed.empty() && tag == listed) return true;
   }
   return false;
 }

@@ -144,7 +144,7 @@ int FFHTMLAnchor::CaptureProperties() {
 
   FFElement* hostElement = GetEnclosingHostElement();
   visible_ = !IsRectEmpty(screenRect_) && hostElement && hostElement->IsVisible() &&
-                     visibilityValue_ != u"hidden"
+                     !visibilityHidden_
                  ? 1
                  : 0;
   if (rectangles_.empty() && !IsRectEmpty(screenRect_)) rectangles_.push_back(screenRect_);

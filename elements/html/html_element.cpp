@@ -65,7 +65,7 @@ FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
       display_(info.display),
       position_(info.position),
       positioned_(info.position != kPositionStatic ? 1 : 0),
-      visibilityValue_(info.visibility),
+      visibilityHidden_(info.visibility == u"hidden"),
       overflowX_(info.overflowX),
       overflowY_(info.overflowY),
       clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY) ? 1 : 0),
@@ -147,7 +147,7 @@ int FFHTMLElement::CaptureProperties() {
   documentTop_ = visibility.documentTop;
   documentLeft_ = visibility.documentLeft;
   visible_ = visibility.visible;
-  if (visibilityValue_ == u"hidden") visible_ = 0;
+  if (visibilityHidden_) visible_ = 0;
   screenRect_ = visibility.rect;
   screenClientRect_ = visibility.rect;
 

@@ -111,7 +111,7 @@ class FFHTMLElement : public FFElement {
   int32_t display_ = 1;
   int32_t position_ = 1;
   int positioned_ = 0;
-  std::u16string visibilityValue_;
+  bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
   int32_t overflowX_ = 1;
   int32_t overflowY_ = 1;
   int clipsContent_ = 0;
