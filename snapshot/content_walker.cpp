@@ -84,12 +84,13 @@ std::u16string UpperCaseName(std::u16string name) {
 class ContentWalker {
  public:
   ContentWalker(FFSnapshotGenerator& generator, FFElement& hostElement, FFDocumentHost& host,
-                FFStackingContext& rootContext)
+                FFStackingContext& rootContext, platform::Document& document)
       : generator_(generator),
         hostElement_(hostElement),
         host_(host),
         rootContext_(rootContext),
         cache_(host.GetBodyNode(), host.GetRootNode()),
+        view_(document.DefaultView()),
         pending_(std::move(generator.PendingElementResults())) {
     generator.PendingElementResults().clear();
   }
@@ -107,6 +108,7 @@ class ContentWalker {
   FFDocumentHost& host_;
   FFStackingContext& rootContext_;
   FFLayoutCache cache_;
+  platform::Ref<platform::DOMWindow> view_;  // the document's window, for its computed styles
   PendingElementPaths pending_;
   std::vector<Level> levels_;
   size_t depth_ = 0;
@@ -206,7 +208,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
 
   FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
-  ReadComputedStyle(node, info);
+  ReadComputedStyle(view_.get(), node, info);
   cache_.NotePositionCode(node, info.position);
 
   bool onHitPath = generator_.PendingPoints().erase(node.Identity()) > 0;
@@ -279,7 +281,7 @@ int WalkContentDocument(FFSnapshotGenerator& generator, FFElement& hostElement,
     rootContext = context.get();
     generator.AddStackingContext(std::move(context));
   }
-  ContentWalker walker(generator, hostElement, host, *rootContext);
+  ContentWalker walker(generator, hostElement, host, *rootContext, document);
   return walker.Walk(*root);
 }
 
