@@ -43,19 +43,6 @@ constexpr int kViewportMetrics = 12;
 constexpr size_t kRecordChunkUnits = 65536;
 constexpr size_t kRecordChunkSlack = 512;
 
-// Text that the XML library's value nodes write unchanged: no markup character, no control
-// character other than tab and line feed, no surrogate or noncharacter.
-bool IsPlainXMLText(std::u16string_view text) {
-  for (char16_t c : text) {
-    if (c >= 0x40 && c < 0xD800) continue;
-    if (c < 0x20 ? c != u'\t' && c != u'\n'
-                 : c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c >= 0xD800) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Climbing the native window tree stops after this many steps, whatever the backend says.
 constexpr int kMaxWindowDepth = 4096;
 // So does climbing the frame hierarchy of a document's windows.
