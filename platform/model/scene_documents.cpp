@@ -341,6 +341,8 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
     size_t count = 1;
     for (const JsonValue& entry : entries) count += CountNodes(entry);
     document.nodes.reserve(count);
+    // Most entries have a key: the table grows once.
+    keys_.reserve(keys_.size() + entries.size());
     // The first entry is the document element; the others find their parents by key once
     // every key is known.
     size_t base = nodeWork_.size();

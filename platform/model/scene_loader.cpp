@@ -106,6 +106,7 @@ Scene SceneLoaderImpl::Load() {
   AssignMenuHandles();
   FinishWindows(*scene.windowSystem);
   scene.browser = std::move(browser_);
+  scene.nodeKeys.reserve(keys_.size());
   for (const auto& [key, target] : keys_) {
     if (target.document) {
       scene.documentKeys.emplace(std::string(key), target.node.document);
