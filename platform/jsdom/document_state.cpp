@@ -51,7 +51,7 @@ void AppendNode(std::string& out, ModelDocument& document, ModelNode& node, bool
       }
       out += ']';
     }
-    const model::FormStateData& form = data.form;
+    const model::FormStateData& form = data.Form();
     if (form.value) {
       AppendKey(out, "v");
       AppendJsonString(out, *form.value);
@@ -72,14 +72,14 @@ void AppendNode(std::string& out, ModelDocument& document, ModelNode& node, bool
     }
     // What a plug-in shows page scripts, as the scene's JSON text (the host makes the
     // objects once and keeps them while the text stays the same).
-    if (data.plugin) {
-      if (!data.plugin->javaApplet.empty()) {
+    if (data.Plugin()) {
+      if (!data.Plugin()->javaApplet.empty()) {
         AppendKey(out, "j");
-        AppendJsonString(out, Utf8ToUtf16(data.plugin->javaApplet));
+        AppendJsonString(out, Utf8ToUtf16(data.Plugin()->javaApplet));
       }
-      if (!data.plugin->flashMovie.empty()) {
+      if (!data.Plugin()->flashMovie.empty()) {
         AppendKey(out, "m");
-        AppendJsonString(out, Utf8ToUtf16(data.plugin->flashMovie));
+        AppendJsonString(out, Utf8ToUtf16(data.Plugin()->flashMovie));
       }
     }
     // The root element's offsets are the viewport's, sent apart.
@@ -116,12 +116,13 @@ int32_t ClampOffset(int64_t wanted, int64_t maximum) {
   return static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, std::max<int64_t>(0, maximum)));
 }
 
-void ApplyForm(model::FormStateData& form, const Json::Value& entry) {
-  if (entry.isMember("v") && entry["v"].isString()) form.value = Text(entry["v"]);
-  if (entry.isMember("x") && entry["x"].isBool()) form.checked = entry["x"].asBool();
-  if (entry.isMember("l") && entry["l"].isBool()) form.selected = entry["l"].asBool();
-  if (entry.isMember("ss") && entry["ss"].isInt()) form.selectionStart = entry["ss"].asInt();
-  if (entry.isMember("se") && entry["se"].isInt()) form.selectionEnd = entry["se"].asInt();
+// Only a node with form state gets the node's part for it.
+void ApplyForm(NodeData& data, const Json::Value& entry) {
+  if (entry.isMember("v") && entry["v"].isString()) data.EditForm().value = Text(entry["v"]);
+  if (entry.isMember("x") && entry["x"].isBool()) data.EditForm().checked = entry["x"].asBool();
+  if (entry.isMember("l") && entry["l"].isBool()) data.EditForm().selected = entry["l"].asBool();
+  if (entry.isMember("ss") && entry["ss"].isInt()) data.EditForm().selectionStart = entry["ss"].asInt();
+  if (entry.isMember("se") && entry["se"].isInt()) data.EditForm().selectionEnd = entry["se"].asInt();
 }
 
 void ApplyAttributes(NodeData& data, const Json::Value& list) {
@@ -264,7 +265,7 @@ bool ApplyChanges(ModelDocument& document, const Json::Value& changes, std::stri
         const int ns = entry["s"].isInt() ? entry["s"].asInt() : 0;
         data.ns = static_cast<model::Namespace>(std::clamp(ns, 0, static_cast<int>(model::Namespace::kOther)));
         ApplyAttributes(data, entry["a"]);
-        ApplyForm(data.form, entry);
+        ApplyForm(data, entry);
       } else {
         data.kind = kind == 2 ? NodeKind::kText : NodeKind::kComment;
         data.text = Text(entry["t"]);
@@ -365,7 +366,7 @@ bool ApplyChanges(ModelDocument& document, const Json::Value& changes, std::stri
       ModelNode& node = document.Node(static_cast<NodeIndex>(entry["i"].asUInt64()));
       if (node.IsElement()) {
         if (entry["a"].isArray()) ApplyAttributes(node.data, entry["a"]);
-        ApplyForm(node.data.form, entry);
+        ApplyForm(node.data, entry);
       } else if ((node.IsText() || node.data.kind == NodeKind::kComment) && entry["t"].isString()) {
         node.data.text = Text(entry["t"]);
       }

@@ -134,7 +134,6 @@ struct TreeData {
   int32_t currentIndex = -1;
 };
 
-// One node of a document.
 // What a plug-in shows page scripts, as checked compact JSON for the script host
 // (docs/scene-format.md): a Java applet's component graph and a Flash movie's answers to
 // its script entry points. Empty: none.
@@ -143,13 +142,34 @@ struct PluginData {
   std::string flashMovie;
 };
 
+// The facts that few nodes state (form controls, popups, trees, plug-ins, stated
+// accessibility), kept apart so that the other nodes pay one pointer for them.
+struct NodeRareData {
+  FormStateData form;
+  std::optional<std::u16string> popupState;
+  std::optional<TreeData> tree;
+  AccessibleData accessible;
+  std::shared_ptr<const PluginData> plugin;
+};
+
+// One node of a document.
 struct NodeData {
+  NodeData() = default;
+  NodeData(const NodeData& other);
+  NodeData& operator=(const NodeData& other);
+  NodeData(NodeData&&) noexcept = default;
+  NodeData& operator=(NodeData&&) noexcept = default;
+  ~NodeData();
+
   NodeKind kind = NodeKind::kElement;
+  Namespace ns = Namespace::kHTML;
+  // FRAME, IFRAME, OBJECT and XUL "browser"/"iframe" elements: the document shell that
+  // shows the hosted document.
+  DocShellIndex docShell = kNone;
 
   // Elements: the qualified name as written in the source ("div", "xul:button", "button").
   // HTML elements of HTML documents report it in upper case as their tag name.
   std::u16string name;
-  Namespace ns = Namespace::kHTML;
   // Text and comment nodes: their data.
   std::u16string text;
   // Elements: attributes in source order; names are unique.
@@ -168,18 +188,33 @@ struct NodeData {
   // Elements: stated computed-style values (property name -> computed value). Properties not
   // stated are derived (docs/model.md).
   std::vector<AttributeData> style;
-  FormStateData form;
-  // XUL popups: "closed", "showing", "open" or "hiding". Unset: "closed".
-  std::optional<std::u16string> popupState;
-  // XUL "tree" elements: the tree view.
-  std::optional<TreeData> tree;
-  // FRAME, IFRAME, OBJECT and XUL "browser"/"iframe" elements: the document shell that
-  // shows the hosted document.
-  DocShellIndex docShell = kNone;
-  AccessibleData accessible;
-  // APPLET, EMBED and OBJECT elements: what the plug-in shows page scripts (null: no
-  // plug-in facts; one pointer, so other nodes pay nothing for it).
-  std::shared_ptr<const PluginData> plugin;
+
+  // The rarely stated facts. Each has a reader, which answers the unstated default without
+  // making anything, and an editor, which makes the node's rare part on first use:
+  // - form: live form state;
+  // - popupState: XUL popups: "closed", "showing", "open" or "hiding"; unset: "closed";
+  // - tree: XUL "tree" elements: the tree view;
+  // - accessible: stated accessibility facts;
+  // - plugin: APPLET, EMBED and OBJECT elements: what the plug-in shows page scripts (null:
+  //   no plug-in facts).
+  const FormStateData& Form() const { return rare_ ? rare_->form : kNoRareData.form; }
+  const std::optional<std::u16string>& PopupState() const {
+    return rare_ ? rare_->popupState : kNoRareData.popupState;
+  }
+  const std::optional<TreeData>& Tree() const { return rare_ ? rare_->tree : kNoRareData.tree; }
+  const AccessibleData& Accessible() const { return rare_ ? rare_->accessible : kNoRareData.accessible; }
+  const std::shared_ptr<const PluginData>& Plugin() const { return rare_ ? rare_->plugin : kNoRareData.plugin; }
+  FormStateData& EditForm() { return Rare().form; }
+  std::optional<std::u16string>& EditPopupState() { return Rare().popupState; }
+  std::optional<TreeData>& EditTree() { return Rare().tree; }
+  AccessibleData& EditAccessible() { return Rare().accessible; }
+  std::shared_ptr<const PluginData>& EditPlugin() { return Rare().plugin; }
+
+ private:
+  static const NodeRareData kNoRareData;
+  NodeRareData& Rare();
+
+  std::unique_ptr<NodeRareData> rare_;
 };
 
 // The viewport (window) of a document, CSS pixels.

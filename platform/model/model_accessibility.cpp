@@ -50,7 +50,7 @@ void AccessibleTree::Update(ModelDocument& document) {
     NodeIndex ancestor = step.node == 0 ? 0 : step.accessibleAncestor;
     if (step.node != 0) {
       if (!node.IsElement()) continue;
-      if (node.data.accessible.present.value_or(node.data.box.has_value())) {
+      if (node.data.Accessible().present.value_or(node.data.box.has_value())) {
         has_[step.node] = 1;
         parent_[step.node] = ancestor;
         children_[ancestor].push_back(step.node);
@@ -75,7 +75,7 @@ ModelAccessible* AccessibleTree::Of(ModelDocument& document, NodeIndex node) {
 }
 
 ModelAccessible* AccessibleTree::ListOf(ModelDocument& document, NodeIndex node) {
-  if (!Of(document, node) || !document.Node(node).data.accessible.list) return nullptr;
+  if (!Of(document, node) || !document.Node(node).data.Accessible().list) return nullptr;
   if (listObjectOf_[node] == kNone) {
     listObjectOf_[node] = static_cast<uint32_t>(objects_.size());
     objects_.emplace_back(document, node, true);
@@ -100,7 +100,7 @@ ModelAccessible::ModelAccessible(ModelDocument& document, NodeIndex node, bool l
     : Counted(document.Browser()), document_(&document), node_(node), list_(list) {}
 
 bool ModelAccessible::HasList() const {
-  return !list_ && node_ != 0 && document_->Node(node_).data.accessible.list.has_value();
+  return !list_ && node_ != 0 && document_->Node(node_).data.Accessible().list.has_value();
 }
 
 Ref<Accessible> ModelAccessible::Parent() {
@@ -146,8 +146,8 @@ Ref<platform::Node> ModelAccessible::DOMNode() { return Ref<platform::Node>(docu
 
 std::optional<Rect> ModelAccessible::Bounds() {
   ModelNode& node = document_->Node(node_);
-  if (list_ && node.data.accessible.list->bounds) return node.data.accessible.list->bounds;
-  if (node.data.accessible.bounds) return node.data.accessible.bounds;
+  if (list_ && node.data.Accessible().list->bounds) return node.data.Accessible().list->bounds;
+  if (node.data.Accessible().bounds) return node.data.Accessible().bounds;
   const ViewportData& viewport = document_->Info().viewport;
   if (node_ == 0) {
     int32_t x = Round(viewport.innerScreenX);
@@ -162,8 +162,8 @@ std::optional<Rect> ModelAccessible::Bounds() {
 
 std::optional<uint32_t> ModelAccessible::State() {
   ModelNode& node = document_->Node(node_);
-  if (list_) return node.data.accessible.list->state.value_or(0u);
-  if (node.data.accessible.state) return node.data.accessible.state;
+  if (list_) return node.data.Accessible().list->state.value_or(0u);
+  if (node.data.Accessible().state) return node.data.Accessible().state;
   if (node_ == 0) return 0u;
   uint32_t state = 0;
   const std::optional<BoxData>& box = node.data.box;

@@ -16,6 +16,7 @@
 #include "platform/model/model_browser.h"
 #include "platform/model/model_node.h"
 #include "platform/model/model_ranges.h"
+#include "platform/model/stable_array.h"
 
 namespace tessivane::platform::model {
 
@@ -105,7 +106,7 @@ class ModelDocument {
   ModelBrowser* browser_;
   DocumentIndex index_;
   DocumentData info_;
-  std::deque<ModelNode> nodes_;
+  StableArray<ModelNode> nodes_;
   uint64_t generation_ = 0;
   uint64_t cacheGeneration_ = UINT64_MAX;
   std::vector<NodeCache> cache_;

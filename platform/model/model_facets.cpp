@@ -168,7 +168,7 @@ std::vector<bool> OptionSelectedness(ModelNode& select, const std::vector<NodeIn
   size_t count = 0;
   for (size_t i = 0; i < options.size(); ++i) {
     ModelNode& option = document.Node(options[i]);
-    selected[i] = option.data.form.selected.value_or(option.FindAttribute(u"selected") != nullptr);
+    selected[i] = option.data.Form().selected.value_or(option.FindAttribute(u"selected") != nullptr);
     count += selected[i];
   }
   if (select.FindAttribute(u"multiple")) return selected;
@@ -305,7 +305,7 @@ bool ModelFacets::Disabled() {
 
 bool ModelFacets::Checked() {
   if (node_->IsHTMLElement()) {
-    return node_->data.form.checked.value_or(node_->FindAttribute(u"checked") != nullptr);
+    return node_->data.Form().checked.value_or(node_->FindAttribute(u"checked") != nullptr);
   }
   return AttributeIsTrue(*node_, u"checked");
 }
@@ -327,8 +327,8 @@ bool ModelFacets::Open() { return AttributeIsTrue(*node_, u"open"); }
 
 std::u16string ModelFacets::Value() {
   ModelNode& node = *node_;
-  if (node.data.form.value && (node.IsHTML(u"input") || node.IsHTML(u"textarea") || node.IsXUL(u"textbox"))) {
-    return *node.data.form.value;
+  if (node.data.Form().value && (node.IsHTML(u"input") || node.IsHTML(u"textarea") || node.IsXUL(u"textbox"))) {
+    return *node.data.Form().value;
   }
   if (node.IsHTML(u"textarea")) return node.TextContent();
   if (node.IsHTML(u"input")) {
@@ -349,20 +349,20 @@ std::u16string ModelFacets::Value() {
 std::optional<int32_t> ModelFacets::SelectionStart() {
   ModelNode& node = *node_;
   if (node.IsHTML(u"input") && !InputHasTextSelection(node)) return std::nullopt;
-  return std::clamp(node.data.form.selectionStart.value_or(0), 0, Length(Value()));
+  return std::clamp(node.data.Form().selectionStart.value_or(0), 0, Length(Value()));
 }
 
 std::optional<int32_t> ModelFacets::SelectionEnd() {
   ModelNode& node = *node_;
   if (node.IsHTML(u"input") && !InputHasTextSelection(node)) return std::nullopt;
-  return std::clamp(node.data.form.selectionEnd.value_or(0), 0, Length(Value()));
+  return std::clamp(node.data.Form().selectionEnd.value_or(0), 0, Length(Value()));
 }
 
 bool ModelFacets::SetSelectionStart(int32_t start) {
   // The DOM takes the value as unsigned, so a negative one means "the end of the text".
   const auto length = static_cast<uint32_t>(Value().size());
   auto newStart = static_cast<int32_t>(std::min(static_cast<uint32_t>(start), length));
-  FormStateData& form = node_->data.form;
+  FormStateData& form = node_->data.EditForm();
   form.selectionStart = newStart;
   form.selectionEnd = std::max(newStart, std::clamp(form.selectionEnd.value_or(0), 0, static_cast<int32_t>(length)));
   if (ScriptHost* host = node_->Browser().GetScriptHost()) host->OnTextSelection(*node_, newStart, *form.selectionEnd);
@@ -372,7 +372,7 @@ bool ModelFacets::SetSelectionStart(int32_t start) {
 bool ModelFacets::SetSelectionEnd(int32_t end) {
   const auto length = static_cast<uint32_t>(Value().size());
   auto newEnd = static_cast<int32_t>(std::min(static_cast<uint32_t>(end), length));
-  FormStateData& form = node_->data.form;
+  FormStateData& form = node_->data.EditForm();
   form.selectionEnd = newEnd;
   form.selectionStart = std::min(newEnd, std::clamp(form.selectionStart.value_or(0), 0, static_cast<int32_t>(length)));
   if (ScriptHost* host = node_->Browser().GetScriptHost()) host->OnTextSelection(*node_, *form.selectionStart, newEnd);
@@ -400,7 +400,7 @@ int32_t ModelFacets::SelectedIndex() {
 
 bool ModelFacets::Editable() { return AttributeIsTrue(*node_, u"editable"); }
 
-std::u16string ModelFacets::State() { return node_->data.popupState.value_or(u"closed"); }
+std::u16string ModelFacets::State() { return node_->data.PopupState().value_or(u"closed"); }
 
 std::u16string ModelFacets::Type() {
   ModelNode& node = *node_;
@@ -451,7 +451,7 @@ Ref<NodeList> ModelFacets::Options() {
 
 bool ModelFacets::Selected() {
   ModelNode* select = SelectOfOption(*node_);
-  if (!select) return node_->data.form.selected.value_or(node_->FindAttribute(u"selected") != nullptr);
+  if (!select) return node_->data.Form().selected.value_or(node_->FindAttribute(u"selected") != nullptr);
   const SelectState& state = SelectStateOf(*select);
   auto it = state.indexOf.find(node_->Index());
   return it != state.indexOf.end() && state.selected[it->second];

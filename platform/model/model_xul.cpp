@@ -17,7 +17,7 @@ namespace {
 
 int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 
-const TreeData* TreeOf(ModelNode& node) { return node.data.tree ? &*node.data.tree : nullptr; }
+const TreeData* TreeOf(ModelNode& node) { return node.data.Tree() ? &*node.data.Tree() : nullptr; }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ Ref<ContainerBoxObject> ModelBoxObject::AsContainerBoxObject() {
 }
 
 Ref<TreeBoxObject> ModelBoxObject::AsTreeBoxObject() {
-  return node_->IsXUL(u"tree") && node_->data.tree ? Ref<TreeBoxObject>(this) : nullptr;
+  return node_->IsXUL(u"tree") && node_->data.Tree() ? Ref<TreeBoxObject>(this) : nullptr;
 }
 
 Ref<platform::DocShell> ModelBoxObject::GetDocShell() {
@@ -152,7 +152,7 @@ bool ModelBoxObject::IsContainerEmpty(int32_t row) {
 int32_t ModelBoxObject::GetParentIndex(int32_t row) {
   const TreeRowData* rowData = Row(row);
   if (!rowData) return -1;
-  const auto& rows = node_->data.tree->rows;
+  const auto& rows = node_->data.Tree()->rows;
   for (int32_t r = row - 1; r >= 0; --r) {
     if (rows[r].level < rowData->level) return r;
   }
@@ -167,12 +167,12 @@ Ref<TreeSelection> ModelBoxObject::GetSelection() {
 
 ModelTreeColumn::ModelTreeColumn(ModelNode& tree, int32_t index) : Counted(tree.Browser()), tree_(&tree), index_(index) {}
 
-std::u16string ModelTreeColumn::Id() { return tree_->data.tree->columns[index_].id; }
+std::u16string ModelTreeColumn::Id() { return tree_->data.Tree()->columns[index_].id; }
 
-bool ModelTreeColumn::Primary() { return tree_->data.tree->columns[index_].primary; }
+bool ModelTreeColumn::Primary() { return tree_->data.Tree()->columns[index_].primary; }
 
 ModelTreeColumns::ModelTreeColumns(ModelNode& tree) : Counted(tree.Browser()), tree_(&tree) {
-  for (int32_t i = 0; i < static_cast<int32_t>(tree.data.tree->columns.size()); ++i) columns_.emplace_back(tree, i);
+  for (int32_t i = 0; i < static_cast<int32_t>(tree.data.Tree()->columns.size()); ++i) columns_.emplace_back(tree, i);
 }
 
 int32_t ModelTreeColumns::Count() { return static_cast<int32_t>(columns_.size()); }
@@ -192,16 +192,16 @@ Ref<TreeColumn> ModelTreeColumns::GetPrimaryColumn() {
 ModelTreeSelection::ModelTreeSelection(ModelNode& tree) : Counted(tree.Browser()), tree_(&tree) {}
 
 bool ModelTreeSelection::IsSelected(int32_t row) {
-  const auto& rows = tree_->data.tree->rows;
+  const auto& rows = tree_->data.Tree()->rows;
   return row >= 0 && row < static_cast<int32_t>(rows.size()) && rows[row].selected;
 }
 
 int32_t ModelTreeSelection::Count() {
   int32_t count = 0;
-  for (const TreeRowData& row : tree_->data.tree->rows) count += row.selected;
+  for (const TreeRowData& row : tree_->data.Tree()->rows) count += row.selected;
   return count;
 }
 
-int32_t ModelTreeSelection::CurrentIndex() { return tree_->data.tree->currentIndex; }
+int32_t ModelTreeSelection::CurrentIndex() { return tree_->data.Tree()->currentIndex; }
 
 }  // namespace tessivane::platform::model

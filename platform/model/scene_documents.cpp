@@ -616,15 +616,15 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
   // Live form state.
   if (fields.Has(kValue)) {
     JsonPath path = fields.PathOf(kValue);
-    node.form.value = Text(*fields[kValue], path);
+    node.EditForm().value = Text(*fields[kValue], path);
   }
   if (fields.Has(kChecked)) {
     JsonPath path = fields.PathOf(kChecked);
-    node.form.checked = Bool(*fields[kChecked], path);
+    node.EditForm().checked = Bool(*fields[kChecked], path);
   }
   if (fields.Has(kSelected)) {
     JsonPath path = fields.PathOf(kSelected);
-    node.form.selected = Bool(*fields[kSelected], path);
+    node.EditForm().selected = Bool(*fields[kSelected], path);
   }
   if (fields.Has(kTextSelection)) {
     JsonPath path = fields.PathOf(kTextSelection);
@@ -632,17 +632,17 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
     if (selection[0] < 0 || selection[1] < selection[0]) {
       Fail(path, "expected 0 <= start <= end");
     }
-    node.form.selectionStart = selection[0];
-    node.form.selectionEnd = selection[1];
+    node.EditForm().selectionStart = selection[0];
+    node.EditForm().selectionEnd = selection[1];
   }
   if (fields.Has(kPopupState)) {
     JsonPath path = fields.PathOf(kPopupState);
     constexpr const char16_t* states[] = {u"closed", u"showing", u"open", u"hiding"};
-    node.popupState = states[Choice(*fields[kPopupState], path, {"closed", "showing", "open", "hiding"})];
+    node.EditPopupState() = states[Choice(*fields[kPopupState], path, {"closed", "showing", "open", "hiding"})];
   }
   if (fields.Has(kTree)) {
     JsonPath path = fields.PathOf(kTree);
-    node.tree = ReadTree(*fields[kTree], path);
+    node.EditTree() = ReadTree(*fields[kTree], path);
   }
   if (fields.Has(kJava) || fields.Has(kFlash)) {
     auto plugin = std::make_shared<PluginData>();
@@ -654,31 +654,31 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
       JsonPath path = fields.PathOf(kFlash);
       plugin->flashMovie = ReadFlashMovie(*fields[kFlash], path);
     }
-    node.plugin = std::move(plugin);
+    node.EditPlugin() = std::move(plugin);
   }
   if (fields.Has(kAccessible)) {
     JsonPath path = fields.PathOf(kAccessible);
     const JsonValue& accessible = *fields[kAccessible];
     if (accessible.isBool()) {
-      node.accessible.present = accessible.asBool();
+      node.EditAccessible().present = accessible.asBool();
     } else {
       auto facts = Collect(accessible, path, kAccessibleFields);
       if (facts.Has(kPresent)) {
         JsonPath presentPath = facts.PathOf(kPresent);
-        node.accessible.present = Bool(*facts[kPresent], presentPath);
+        node.EditAccessible().present = Bool(*facts[kPresent], presentPath);
       }
       if (facts.Has(kState)) {
         JsonPath statePath = facts.PathOf(kState);
-        node.accessible.state = Flags(*facts[kState], statePath, StateNames());
+        node.EditAccessible().state = Flags(*facts[kState], statePath, StateNames());
       }
       if (facts.Has(kBounds)) {
         JsonPath boundsPath = facts.PathOf(kBounds);
-        node.accessible.bounds = WholeRect(*facts[kBounds], boundsPath);
+        node.EditAccessible().bounds = WholeRect(*facts[kBounds], boundsPath);
       }
       if (facts.Has(kList)) {
         JsonPath listPath = facts.PathOf(kList);
         auto listFacts = Collect(*facts[kList], listPath, kAccessibleListFields);
-        AccessibleData::List& list = node.accessible.list.emplace();
+        AccessibleData::List& list = node.EditAccessible().list.emplace();
         if (listFacts.Has(kListState)) {
           JsonPath statePath = listFacts.PathOf(kListState);
           list.state = Flags(*listFacts[kListState], statePath, StateNames());

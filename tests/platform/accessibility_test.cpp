@@ -96,7 +96,7 @@ TEST_F(AccessibilityTest, TreeFollowsTheFlattenedChromeTree) {
 
 TEST_F(AccessibilityTest, ElementsWithoutBoxHaveNoAccessibleUnlessStated) {
   EXPECT_FALSE(Of(1, noBox));
-  browser->Document(1).Node(noBox).data.accessible.present = true;
+  browser->Document(1).Node(noBox).data.EditAccessible().present = true;
   browser->Document(1).Changed();
   ASSERT_TRUE(Of(1, noBox));
   EXPECT_FALSE(Of(1, noBox)->Bounds());
@@ -108,7 +108,7 @@ TEST_F(AccessibilityTest, BoundsAreTheBoxOnScreen) {
   EXPECT_EQ(Of(1, paragraph)->Bounds(), (Rect{20, 30, 210, 70}));
   EXPECT_EQ(Of(1, 0)->Bounds(), (Rect{10, 20, 810, 620}));
   EXPECT_EQ(Of(2, innerButton)->Bounds(), (Rect{30, 340, 130, 370}));
-  browser->Document(1).Node(paragraph).data.accessible.bounds = Rect{1, 2, 3, 4};
+  browser->Document(1).Node(paragraph).data.EditAccessible().bounds = Rect{1, 2, 3, 4};
   EXPECT_EQ(Of(1, paragraph)->Bounds(), (Rect{1, 2, 3, 4}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(AccessibilityTest, StatesAreDerivedUnlessStated) {
   focus.element = browser->Document(1).Node(paragraph).ModelRef();
   browser->SetFocus(focus);
   EXPECT_NE(*Of(1, paragraph)->State() & accessible_state::kFocused, 0u);
-  browser->Document(1).Node(span).data.accessible.state = accessible_state::kExpanded;
+  browser->Document(1).Node(span).data.EditAccessible().state = accessible_state::kExpanded;
   EXPECT_EQ(*Of(1, span)->State(), accessible_state::kExpanded);
 }
 
@@ -144,7 +144,7 @@ TEST_F(AccessibilityTest, HitTestingDescendsToTheDeepestTopmostChild) {
 // A stated list accessible (the browser's own between a drop-down and its items) is the
 // node's only child and holds the node's children; it answers for the same DOM node.
 TEST_F(AccessibilityTest, AStatedListStandsBetweenANodeAndItsChildren) {
-  browser->Document(1).Node(div).data.accessible.list = AccessibleData::List{accessible_state::kInvisible, Rect{5, 6, 7, 8}};
+  browser->Document(1).Node(div).data.EditAccessible().list = AccessibleData::List{accessible_state::kInvisible, Rect{5, 6, 7, 8}};
   browser->Document(1).Changed();
   Ref<Accessible> owner = Of(1, div);
   ASSERT_EQ(owner->ChildCount(), 1);
@@ -162,7 +162,7 @@ TEST_F(AccessibilityTest, AStatedListStandsBetweenANodeAndItsChildren) {
   EXPECT_EQ(list->GetChildAt(0).get(), Of(1, paragraph).get());
 
   // Unstated facts: the owner's bounds and no state. Hit tests pass through the list.
-  browser->Document(1).Node(div).data.accessible.list = AccessibleData::List{};
+  browser->Document(1).Node(div).data.EditAccessible().list = AccessibleData::List{};
   browser->Document(1).Changed();
   list = Of(1, div)->GetChildAt(0);
   EXPECT_EQ(list->Bounds(), Of(1, div)->Bounds());

@@ -28,9 +28,9 @@ class HtmlControlsTest : public ::testing::Test {
     }
     page[inputs[0]].attributes = {{u"value", u"hello"}, {u"maxlength", u" 12x"}, {u"readonly", u""},
                                   {u"src", u"../img/a.png"}};
-    page[inputs[0]].form.value = u"typed";
-    page[inputs[0]].form.selectionStart = 2;
-    page[inputs[0]].form.selectionEnd = 99;
+    page[inputs[0]].EditForm().value = u"typed";
+    page[inputs[0]].EditForm().selectionStart = 2;
+    page[inputs[0]].EditForm().selectionEnd = 99;
     outside = page.Element(body, u"input", {{u"form", u"f"}, {u"type", u"radio"}, {u"checked", u""}});
     textarea = page.Element(body, u"textarea", {{u"name", u"t"}, {u"disabled", u""}});
     page.Text(textarea, u"0123456789");
@@ -86,7 +86,7 @@ TEST_F(HtmlControlsTest, InputReflectsAttributesAndLiveState) {
   auto radio = N(outside).AsHTMLInputElement();
   EXPECT_TRUE(radio->Checked());
   EXPECT_EQ(radio->Form()->Id(), u"f");  // owned through its "form" attribute
-  N(outside).data.form.checked = false;
+  N(outside).data.EditForm().checked = false;
   EXPECT_FALSE(radio->Checked());
 }
 
@@ -137,7 +137,7 @@ TEST_F(HtmlControlsTest, SelectListsFollowTheSelectednessRules) {
   auto group = N(select).ChildNodes()->Item(1)->AsHTMLOptGroupElement();
   EXPECT_EQ(group->Label(), u"Group");
   // A scene's live selection wins.
-  browser->Document(1).Node(N(select).data.children[2]).data.form.selected = true;
+  browser->Document(1).Node(N(select).data.children[2]).data.EditForm().selected = true;
   browser->Document(1).Changed();
   EXPECT_EQ(list->SelectedIndex(), 2);
   EXPECT_FALSE(second->Selected());
@@ -207,7 +207,7 @@ TEST(XulControls, ButtonsTextBoxesListsAndPopups) {
   chrome.Element(popup, u"menuseparator");
   chrome.Element(popup, u"menuitem", {{u"label", u"Two"}, {u"value", u"2"}, {u"selected", u"true"}});
   chrome.Anonymous(list, u"html:input", {}, Namespace::kHTML);
-  chrome[popup].popupState = u"open";
+  chrome[popup].EditPopupState() = u"open";
   ModelBrowser browser(OneWindowBrowser(chrome.data, {}));
   ModelDocument& document = browser.Document(0);
   auto N = [&](NodeIndex n) -> ModelNode& { return document.Node(n); };
@@ -229,9 +229,9 @@ TEST(XulControls, ButtonsTextBoxesListsAndPopups) {
 
   auto text = N(textbox).AsXULTextBoxElement();
   EXPECT_EQ(text->Value(), u"initial");
-  N(textbox).data.form.value = u"edited";
-  N(textbox).data.form.selectionStart = 1;
-  N(textbox).data.form.selectionEnd = 3;
+  N(textbox).data.EditForm().value = u"edited";
+  N(textbox).data.EditForm().selectionStart = 1;
+  N(textbox).data.EditForm().selectionEnd = 3;
   EXPECT_EQ(text->Value(), u"edited");
   EXPECT_EQ(text->SelectionStart(), 1);
   EXPECT_EQ(text->SelectionEnd(), 3);
@@ -268,7 +268,7 @@ TEST(XulTree, ViewAndCellGeometry) {
   view.rowHeight = 18;
   view.indentation = 16;
   view.twistyWidth = 12;
-  chrome[tree].tree = view;
+  chrome[tree].EditTree() = view;
   ModelBrowser browser(OneWindowBrowser(chrome.data, {}));
   ModelNode& node = browser.Document(0).Node(tree);
 

@@ -553,15 +553,15 @@ TEST(PluginScene, FactsAreCheckedAndKept) {
   Json::Value sample;
   file >> sample;
   const platform::model::Scene scene = platform::model::LoadSceneValue(sample, "plugins.json");
-  const auto& applet = scene.NodeDataByKey("orders-applet").plugin;
+  const auto& applet = scene.NodeDataByKey("orders-applet").Plugin();
   ASSERT_TRUE(applet);
   Json::Value java;
   std::istringstream text(applet->javaApplet);
   ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &java, nullptr));
   EXPECT_EQ(java, Body(sample)["children"][0]["java"]);
   EXPECT_TRUE(applet->flashMovie.empty());
-  EXPECT_FALSE(scene.NodeDataByKey("intro-movie").plugin->flashMovie.empty());
-  EXPECT_FALSE(scene.NodeDataByKey("clip").plugin);
+  EXPECT_FALSE(scene.NodeDataByKey("intro-movie").Plugin()->flashMovie.empty());
+  EXPECT_FALSE(scene.NodeDataByKey("clip").Plugin());
 
   struct Case {
     std::function<void(Json::Value&)> edit;

@@ -206,11 +206,11 @@ TEST(SceneLoader, ElementsKeepAttributeOrderStyleAndLiveState) {
   EXPECT_EQ(Names(pairs.attributes), (std::vector<std::u16string>{u"id", u"class", u"type", u"size", u"b"}));
   EXPECT_EQ(pairs.attributes[3].value, u"20");
   EXPECT_EQ(pairs.attributes[4].value, u"true");
-  EXPECT_EQ(pairs.form.value, u"typed");
-  EXPECT_EQ(pairs.form.selectionStart, 1);
-  EXPECT_EQ(pairs.form.selectionEnd, 3);
-  EXPECT_EQ(pairs.form.checked, false);
-  EXPECT_FALSE(pairs.form.selected.has_value());
+  EXPECT_EQ(pairs.Form().value, u"typed");
+  EXPECT_EQ(pairs.Form().selectionStart, 1);
+  EXPECT_EQ(pairs.Form().selectionEnd, 3);
+  EXPECT_EQ(pairs.Form().checked, false);
+  EXPECT_FALSE(pairs.Form().selected.has_value());
   EXPECT_FALSE(pairs.box.has_value());
 
   const NodeData& object = built.NodeDataByKey("object");
@@ -230,10 +230,10 @@ TEST(SceneLoader, ElementsKeepAttributeOrderStyleAndLiveState) {
 
   const NodeData& popup = built.NodeDataByKey("popup");
   EXPECT_EQ(popup.ns, Namespace::kXUL);
-  EXPECT_EQ(popup.popupState, u"open");
-  EXPECT_EQ(popup.accessible.state, 0x200u | 0x100000u);
-  EXPECT_EQ(popup.accessible.bounds, (Rect{1, 2, 4, 6}));
-  EXPECT_EQ(built.NodeDataByKey("hidden").accessible.present, false);
+  EXPECT_EQ(popup.PopupState(), u"open");
+  EXPECT_EQ(popup.Accessible().state, 0x200u | 0x100000u);
+  EXPECT_EQ(popup.Accessible().bounds, (Rect{1, 2, 4, 6}));
+  EXPECT_EQ(built.NodeDataByKey("hidden").Accessible().present, false);
 }
 
 TEST(SceneLoader, NamespacesFollowPrefixesParentsAndDocument) {

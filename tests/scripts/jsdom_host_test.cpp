@@ -230,7 +230,7 @@ TEST_F(JsdomPages, ModelChangesReachThePageBeforeTheNextScript) {
   run.run.Node("scroller").SetAttribute(u"title", u"Later");
   platform::model::ModelNode& link = run.run.Node("link");
   run.run.Document("page-1").Node(link.parent).RemoveChild(*link.NodePtr());
-  run.run.Node("field").data.form.value = u"Eve";
+  run.run.Node("field").data.EditForm().value = u"Eve";
   run.Invoke(browserId, u"document.getElementById('name').value");
   const std::string object = Run::Object(run.Capture(), browserId);
   EXPECT_EQ(QueryBlock(object), "<QUERYRESULTS>" + QueryResult("count(//a)", Scalar("INT", "0")) +
