@@ -52,6 +52,28 @@ int FFElement::PostProcess() {
 }
 
 int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren) {
+  if (!stream.buffer() && stream.handle()) {
+    // The whole envelope is collected in a buffer and reaches the library in large appends;
+    // whatever was written before a failure is handed over too. (A null handle goes straight
+    // to the library, which reports it at the first write.)
+    XMLWriteBuffer buffer(xml, stream.handle());
+    int result;
+    try {
+      result = WriteBufferedToStream(xml, XMLStream(stream.handle(), &buffer), includeChildren);
+    } catch (...) {
+      try {
+        buffer.Flush();
+      } catch (...) {
+      }
+      throw;
+    }
+    buffer.Flush();
+    return result;
+  }
+  return WriteBufferedToStream(xml, stream, includeChildren);
+}
+
+int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren) {
   // Written without recursion so that any depth of tree is safe: each frame is an open
   // element whose children are being written.
   struct Frame {

@@ -83,6 +83,8 @@ class FFElement {
   void VisitPreOrder(Visit visit);
 
   // Everything up to and including "</PROPERTIES>"; and everything after "</CHILDREN>".
+  // WriteToStream on a buffered stream.
+  int WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren);
   int WriteEnvelopeHead(const XMLUtilWrapper& xml, XMLStream stream);
   int WriteEnvelopeTail(const XMLUtilWrapper& xml, XMLStream stream);
 

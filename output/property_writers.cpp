@@ -1,5 +1,6 @@
 #include "output/property_writers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -10,133 +11,202 @@ namespace tessivane {
 
 namespace {
 
-// Builds the constant parts of one record on the stack, so that a property costs one
-// library call and no heap string. Names and types are the module's own short texts; a
-// longer one moves the record to a heap string rather than being cut.
-class RecordText {
+using namespace std::string_view_literals;
+
+constexpr std::u16string_view kHeadOpen = u"<PROP><NAME>"sv;
+constexpr std::u16string_view kHiddenTrue = u"</NAME><HIDDEN>TRUE</HIDDEN><TYPE>"sv;
+constexpr std::u16string_view kHiddenFalse = u"</NAME><HIDDEN>FALSE</HIDDEN><TYPE>"sv;
+constexpr std::u16string_view kHeadClose = u"</TYPE><VALUE>"sv;
+constexpr std::u16string_view kValueEnd = u"</VALUE></PROP>"sv;
+// The most units a 64-bit decimal number takes, sign included.
+constexpr size_t kMaxDigits = 20;
+// A <RECT> block: its tags and four numbers.
+constexpr size_t kMaxRectUnits = 69 + 4 * kMaxDigits;
+
+// Puts texts and numbers side by side into memory the caller made room for.
+class Units {
  public:
-  RecordText& operator<<(std::u16string_view text) {
-    if (overflow_.empty() && length_ + text.size() < inline_.size()) {
-      text.copy(inline_.data() + length_, text.size());
-      length_ += text.size();
-      return *this;
-    }
-    if (overflow_.empty()) overflow_.assign(inline_.data(), length_);
-    overflow_ += text;
+  explicit Units(char16_t* at) : at_(at) {}
+  Units& operator<<(std::u16string_view text) {
+    at_ = std::copy(text.begin(), text.end(), at_);
     return *this;
   }
-  RecordText& operator<<(const char16_t* text) { return *this << std::u16string_view(text); }
-  RecordText& operator<<(int64_t value) {
-    char digits[24];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    char16_t wide[24];
-    size_t count = error == std::errc() ? static_cast<size_t>(end - digits) : 0;
-    for (size_t i = 0; i < count; ++i) wide[i] = static_cast<char16_t>(digits[i]);
-    return *this << std::u16string_view(wide, count);
+  Units& operator<<(int64_t value) {
+    char digits[kMaxDigits];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error == std::errc()) at_ = std::copy(digits, end, at_);
+    return *this;
   }
+  char16_t* end() const { return at_; }
 
-  // The text, terminated.
-  const char16_t* c_str() {
-    if (!overflow_.empty()) return overflow_.c_str();
-    inline_[length_] = 0;
-    return inline_.data();
+ private:
+  char16_t* at_;
+};
+
+size_t HeadUnits(std::u16string_view name, std::u16string_view type) {
+  return kHeadOpen.size() + name.size() + kHiddenFalse.size() + type.size() + kHeadClose.size();
+}
+
+Units& AppendHead(Units& out, std::u16string_view name, int hidden, std::u16string_view type) {
+  return out << kHeadOpen << name << (hidden ? kHiddenTrue : kHiddenFalse) << type << kHeadClose;
+}
+
+Units& AppendRect(Units& out, const Rect& stated) {
+  const Rect rect = NormalizedRect(stated);  // never written inside out
+  return out << u"<RECT><LEFT>"sv << int64_t{rect.left} << u"</LEFT><TOP>"sv << int64_t{rect.top}
+             << u"</TOP><RIGHT>"sv << int64_t{rect.right} << u"</RIGHT><BOTTOM>"sv
+             << int64_t{rect.bottom} << u"</BOTTOM></RECT>"sv;
+}
+
+// A terminated text of at most `units` units, on the stack when it is short (records are).
+class ComposedText {
+ public:
+  explicit ComposedText(size_t units) {
+    if (units >= inline_.size()) heap_.resize(units + 1);
+  }
+  char16_t* data() { return heap_.empty() ? inline_.data() : heap_.data(); }
+  // Terminates the text at `end`.
+  const char16_t* Terminate(char16_t* end) {
+    *end = 0;
+    return data();
   }
 
  private:
   std::array<char16_t, 256> inline_;
-  size_t length_ = 0;
-  std::u16string overflow_;
+  std::u16string heap_;
 };
 
-constexpr const char16_t* kValueEnd = u"</VALUE></PROP>";
-
-RecordText& AppendHead(RecordText& text, const char16_t* name, int hidden, const char16_t* type) {
-  return text << u"<PROP><NAME>" << name << u"</NAME><HIDDEN>" << (hidden ? u"TRUE" : u"FALSE")
-              << u"</HIDDEN><TYPE>" << type << u"</TYPE><VALUE>";
-}
-
-void AppendRect(RecordText& text, const Rect& stated) {
-  const Rect rect = NormalizedRect(stated);  // never written inside out
-  text << u"<RECT><LEFT>" << int64_t{rect.left} << u"</LEFT><TOP>" << int64_t{rect.top}
-       << u"</TOP><RIGHT>" << int64_t{rect.right} << u"</RIGHT><BOTTOM>" << int64_t{rect.bottom}
-       << u"</BOTTOM></RECT>";
-}
-
-// A record whose value needs no escaping (digits, TRUE, FALSE): one tag.
-void WriteTrustedProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
-                          int hidden, const char16_t* type, std::u16string_view value) {
-  RecordText text;
-  AppendHead(text, name, hidden, type) << value << kValueEnd;
-  xml.WriteTag(stream, text.c_str());
-}
-
-void WriteAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string name,
-                            const char16_t* type, const std::u16string& value) {
-  for (char16_t& c : name) {
-    if (c == u'\r' || c == u'\n') c = u' ';
+// Writes text that needs no escaping and that `compose` puts into memory of at most
+// `maxUnits` units: into the stream's buffer, or else as one tag.
+template <typename Compose>
+void WriteComposed(const XMLUtilWrapper& xml, XMLStream stream, size_t maxUnits, Compose&& compose) {
+  if (XMLWriteBuffer* buffer = stream.buffer(); buffer && maxUnits <= XMLWriteBuffer::kDirectUnits) {
+    Units out(buffer->Reserve(maxUnits));
+    buffer->Commit(compose(out).end());
+    return;
   }
-  RecordText middle;
-  middle << u"</NAME><HIDDEN>FALSE</HIDDEN><TYPE>" << type << u"</TYPE><VALUE>";
-  xml.WriteValueNode(stream, u"<PROP><NAME>", middle.c_str(), name);
-  xml.WriteValueNode(stream, u"", kValueEnd, value);
+  ComposedText text(maxUnits);
+  Units out(text.data());
+  xml.WriteTag(stream, text.Terminate(compose(out).end()));
+}
+
+// A record whose value needs no escaping (digits, TRUE, FALSE).
+void WriteTrustedProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
+                          int hidden, std::u16string_view type, std::u16string_view value) {
+  WriteComposed(xml, stream, HeadUnits(name, type) + value.size() + kValueEnd.size(),
+                [&](Units& out) -> Units& {
+                  return AppendHead(out, name, hidden, type) << value << kValueEnd;
+                });
+}
+
+void WriteAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, const std::u16string& stated,
+                            std::u16string_view type, const std::u16string& value) {
+  // Line breaks in a name become spaces; the copy is made only when there are some.
+  std::u16string replaced;
+  if (stated.find_first_of(u"\r\n") != std::u16string::npos) {
+    replaced = stated;
+    std::replace_if(replaced.begin(), replaced.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; },
+                    u' ');
+  }
+  const std::u16string& name = replaced.empty() ? stated : replaced;
+  const std::u16string_view middle = kHiddenFalse;
+  if (XMLWriteBuffer* buffer = stream.buffer()) {
+    buffer->AppendUnits(kHeadOpen);
+    buffer->AppendValue(name);
+    Units out(buffer->Reserve(middle.size() + type.size() + kHeadClose.size()));
+    buffer->Commit((out << middle << type << kHeadClose).end());
+    buffer->AppendValue(value);
+    buffer->AppendUnits(kValueEnd);
+    return;
+  }
+  ComposedText text(middle.size() + type.size() + kHeadClose.size());
+  Units out(text.data());
+  const char16_t* composed = text.Terminate((out << middle << type << kHeadClose).end());
+  xml.WriteValueNode(stream, u"<PROP><NAME>", composed, name);
+  xml.WriteValueNode(stream, u"", u"</VALUE></PROP>", value);
 }
 
 }  // namespace
 
-void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name, int hidden,
-                   const char16_t* type, const XMLText& value) {
-  RecordText head;
-  AppendHead(head, name, hidden, type);
-  xml.WriteValueNode(stream, head.c_str(), kValueEnd, value);
+void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name, int hidden,
+                   std::u16string_view type, const XMLText& value) {
+  const size_t head = HeadUnits(name, type);
+  XMLWriteBuffer* buffer = stream.buffer();
+  if (buffer && !value.IsNull() && head + kValueEnd.size() <= XMLWriteBuffer::kDirectUnits) {
+    const std::u16string_view units = value.view();
+    if (units.size() <= XMLWriteBuffer::kDirectUnits) {
+      // The whole record in one piece when the value is plain: the common case.
+      Units out(buffer->Reserve(head + units.size() + kValueEnd.size()));
+      char16_t* const valueStart = AppendHead(out, name, hidden, type).end();
+      if (CopyPlainXMLText(units, valueStart)) {
+        buffer->Commit((Units(valueStart + units.size()) << kValueEnd).end());
+        return;
+      }
+      buffer->Commit(valueStart);
+      buffer->AppendByLibrary(value);
+    } else {
+      Units out(buffer->Reserve(head));
+      buffer->Commit(AppendHead(out, name, hidden, type).end());
+      buffer->AppendValue(value);
+    }
+    buffer->AppendUnits(kValueEnd);
+    return;
+  }
+  // One library call: the head as the node's begin, the value, the closing tags as its end.
+  ComposedText text(head);
+  Units out(text.data());
+  const char16_t* composed = text.Terminate(AppendHead(out, name, hidden, type).end());
+  xml.WriteValueNode(stream, composed, u"</VALUE></PROP>", value);
 }
 
-void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                          int hidden, const std::u16string& value) {
   WriteProperty(xml, stream, name, hidden, u"STRING", value);
 }
 
-void WriteUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                       int hidden, const std::u16string& value) {
   WriteProperty(xml, stream, name, hidden, u"URL", value);
 }
 
-void WriteBoolProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteBoolProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                        int hidden, int value) {
-  WriteTrustedProperty(xml, stream, name, hidden, u"BOOL", value ? u"TRUE" : u"FALSE");
+  WriteTrustedProperty(xml, stream, name, hidden, u"BOOL", value ? u"TRUE"sv : u"FALSE"sv);
 }
 
-void WriteIntProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteIntProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                       int hidden, int32_t value) {
-  RecordText text;
-  AppendHead(text, name, hidden, u"INT") << int64_t{value} << kValueEnd;
-  xml.WriteTag(stream, text.c_str());
+  WriteComposed(xml, stream, HeadUnits(name, u"INT") + kMaxDigits + kValueEnd.size(),
+                [&](Units& out) -> Units& {
+                  return AppendHead(out, name, hidden, u"INT") << int64_t{value} << kValueEnd;
+                });
 }
 
-void WriteUnsignedIntProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteUnsignedIntProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                               int hidden, uint32_t value) {
-  RecordText text;
-  AppendHead(text, name, hidden, u"INT") << int64_t{value} << kValueEnd;
-  xml.WriteTag(stream, text.c_str());
+  WriteComposed(xml, stream, HeadUnits(name, u"INT") + kMaxDigits + kValueEnd.size(),
+                [&](Units& out) -> Units& {
+                  return AppendHead(out, name, hidden, u"INT") << int64_t{value} << kValueEnd;
+                });
 }
 
-void WriteDoubleProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteDoubleProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                          int hidden, double value) {
   WriteTrustedProperty(xml, stream, name, hidden, u"DOUBLE", FormatDouble(value));
 }
 
 void WriteSnapshotControlCollectionProperty(const XMLUtilWrapper& xml, XMLStream stream,
-                                            const char16_t* name, int hidden,
+                                            std::u16string_view name, int hidden,
                                             const std::u16string& value) {
   WriteProperty(xml, stream, name, hidden, u"SNAPSHOTCONTROLCOLLECTION", value);
 }
 
-void WriteRectProperty(const XMLUtilWrapper& xml, XMLStream stream, const char16_t* name,
+void WriteRectProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                        int hidden, const Rect& rect) {
-  RecordText text;
-  AppendHead(text, name, hidden, u"RECT");
-  AppendRect(text, rect);
-  text << kValueEnd;
-  xml.WriteTag(stream, text.c_str());
+  WriteComposed(xml, stream, HeadUnits(name, u"RECT") + kMaxRectUnits + kValueEnd.size(),
+                [&](Units& out) -> Units& {
+                  return AppendRect(AppendHead(out, name, hidden, u"RECT"), rect) << kValueEnd;
+                });
 }
 
 void WriteAttributeStringProperty(const XMLUtilWrapper& xml, XMLStream stream,
@@ -150,9 +220,7 @@ void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream,
 }
 
 void WriteRect(const XMLUtilWrapper& xml, XMLStream stream, const Rect& rect) {
-  RecordText text;
-  AppendRect(text, rect);
-  xml.WriteTag(stream, text.c_str());
+  WriteComposed(xml, stream, kMaxRectUnits, [&](Units& out) -> Units& { return AppendRect(out, rect); });
 }
 
 }  // namespace tessivane

@@ -26,6 +26,9 @@ HostScene::HostScene(const std::string& path, bool scripts) : state_(std::make_u
     }
   }
   state_->browser = std::make_unique<ModelBrowser>(std::move(state_->scene.browser));
+  // The host never looks nodes up by key; a large page's keys would stay for nothing.
+  state_->scene.nodeKeys = {};
+  state_->scene.documentKeys = {};
   if (scripts) {
     platform::jsdom::NodeScriptHostOptions options;
     options.report = [](const std::string& problem) { std::cerr << "tessivane: " << problem << "\n"; };

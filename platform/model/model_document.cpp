@@ -240,9 +240,7 @@ platform::Ref<platform::DocShell> ModelDOMWindow::GetDocShell() {
 platform::Ref<CSSStyleDeclaration> ModelDOMWindow::GetComputedStyle(platform::Element& element) {
   ModelNode* node = AsModelNode(element);
   if (!node || &node->OwnerModelDocument() != document_) return nullptr;
-  NodeExtras& extras = node->Extras();
-  if (!extras.style) extras.style = std::make_unique<ModelStyle>(*node);
-  return platform::Ref<CSSStyleDeclaration>(extras.style.get());
+  return platform::Ref<CSSStyleDeclaration>(static_cast<CSSStyleDeclaration*>(node));
 }
 
 platform::Ref<Selection> ModelDOMWindow::GetSelection() { return platform::Ref<Selection>(&document_->Selection()); }

@@ -21,14 +21,15 @@
 namespace tessivane::platform::model {
 
 // Values of one node that depend on its ancestors.
+// (Ordered by size, so that no padding grows the document's array of them.)
 struct NodeCache {
+  double ancestorScrollX = 0;          // sum of the ancestors' own scroll offsets
+  double ancestorScrollY = 0;
   uint32_t depth = 0;
   NodeIndex positionedOrBody = kNone;  // nearest ancestor that is positioned or the BODY
   NodeIndex cellOrTable = kNone;       // nearest ancestor TD, TH or TABLE
-  double ancestorScrollX = 0;          // sum of the ancestors' own scroll offsets
-  double ancestorScrollY = 0;
-  bool underFixed = false;             // the node or an ancestor has position "fixed"
   NodeIndex visibilityFrom = kNone;    // the node (or ancestor) whose style states visibility
+  bool underFixed = false;             // the node or an ancestor has position "fixed"
   bool inDocument = false;             // reachable from the document node by child links
   bool connected = false;              // reachable through child or anonymous links
 };

@@ -29,6 +29,15 @@ std::u16string AsciiUpper(std::u16string_view text) {
   return result;
 }
 
+bool EqualsAsciiLowered(std::u16string_view lower, std::u16string_view text) {
+  if (lower.size() != text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] - u'A' + u'a') : text[i];
+    if (lower[i] != c) return false;
+  }
+  return true;
+}
+
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -236,49 +245,29 @@ Ref<platform::Node> ModelNodeList::Item(uint32_t index) {
   return Ref<platform::Node>(node_->OwnerModelDocument().Node(nodes[index]).NodePtr());
 }
 
-ModelAttr::ModelAttr(ModelNode& node, size_t index) : Counted(node.Browser()), node_(&node), index_(index) {}
+ModelAttr::ModelAttr(ModelNode& node, size_t index) : Transient(node.Browser()), node_(&node), index_(index) {}
 
 std::u16string ModelAttr::Name() { return node_->data.attributes[index_].name; }
 
 std::u16string ModelAttr::Value() { return node_->data.attributes[index_].value; }
 
-ModelAttributeMap::ModelAttributeMap(ModelNode& node) : Counted(node.Browser()), node_(&node) {}
+uint32_t ModelNode::Length() { return static_cast<uint32_t>(data.attributes.size()); }
 
-ModelAttr& ModelAttributeMap::AttrAt(size_t index) {
-  // Attributes are only ever added, so the object of an index stays that attribute's.
-  if (attrs_.size() <= index) attrs_.reserve(node_->data.attributes.size());
-  while (attrs_.size() <= index) attrs_.push_back(std::make_unique<ModelAttr>(*node_, attrs_.size()));
-  return *attrs_[index];
+Ref<Attr> ModelNode::Item(uint32_t index) {
+  if (index >= data.attributes.size()) return nullptr;
+  return Ref<Attr>(new ModelAttr(*this, index));
 }
 
-uint32_t ModelAttributeMap::Length() { return static_cast<uint32_t>(node_->data.attributes.size()); }
-
-Ref<Attr> ModelAttributeMap::Item(uint32_t index) {
-  if (index >= node_->data.attributes.size()) return nullptr;
-  return Ref<Attr>(&AttrAt(index));
+Ref<Attr> ModelNode::GetNamedItem(const std::u16string& name) {
+  const size_t index = AttributeIndex(name);
+  return index < data.attributes.size() ? Ref<Attr>(new ModelAttr(*this, index)) : nullptr;
 }
 
-Ref<Attr> ModelAttributeMap::GetNamedItem(const std::u16string& name) {
-  std::u16string key =
-      node_->IsHTMLElement() && node_->OwnerModelDocument().IsHTML() ? AsciiLower(name) : name;
-  const auto& attributes = node_->data.attributes;
-  for (size_t i = 0; i < attributes.size(); ++i) {
-    if (attributes[i].name == key) return Ref<Attr>(&AttrAt(i));
-  }
-  return nullptr;
-}
-
-ModelStyle::ModelStyle(ModelNode& node) : Counted(node.Browser()), node_(&node) {}
-
-std::u16string ModelStyle::GetPropertyValue(const std::u16string& property) {
-  return node_->ComputedStyleValue(property);
+std::u16string ModelNode::GetPropertyValue(const std::u16string& property) {
+  return std::u16string(ComputedStyleValue(property));
 }
 
 // ---- Control facets ---------------------------------------------------------------------
-
-void ModelFacets::AddRef() { node_->Browser().AddReference(); }
-
-void ModelFacets::Release() { node_->Browser().DropReference(); }
 
 Ref<BoxObject> ModelFacets::GetBoxObject() {
   NodeExtras& extras = node_->Extras();

@@ -33,7 +33,30 @@ class ModelNodeList final : public Counted<NodeList> {
   Kind kind_;
 };
 
-class ModelAttr final : public Counted<Attr> {
+// An object made for one request that frees itself with its last reference (each request
+// makes its own, so nothing is shared between the callers of one node).
+template <class Interface>
+class Transient : public Interface {
+ public:
+  explicit Transient(ModelBrowser& browser) : browser_(&browser) {}
+  virtual ~Transient() = default;
+  Transient(const Transient&) = delete;
+  Transient& operator=(const Transient&) = delete;
+  void AddRef() override {
+    ++references_;
+    browser_->AddReference();
+  }
+  void Release() override {
+    browser_->DropReference();
+    if (--references_ == 0) delete this;
+  }
+
+ private:
+  ModelBrowser* browser_;
+  uint32_t references_ = 0;
+};
+
+class ModelAttr final : public Transient<Attr> {
  public:
   ModelAttr(ModelNode& node, size_t index);
   std::u16string Name() override;
@@ -42,31 +65,6 @@ class ModelAttr final : public Counted<Attr> {
  private:
   ModelNode* node_;
   size_t index_;
-};
-
-class ModelAttributeMap final : public Counted<NamedNodeMap> {
- public:
-  explicit ModelAttributeMap(ModelNode& node);
-  uint32_t Length() override;
-  platform::Ref<Attr> Item(uint32_t index) override;
-  platform::Ref<Attr> GetNamedItem(const std::u16string& name) override;
-
- private:
-  ModelAttr& AttrAt(size_t index);
-
-  ModelNode* node_;
-  // One per attribute, made on first request; held one by one (a deque takes at least 512
-  // bytes for the one or two attributes most elements have).
-  std::vector<std::unique_ptr<ModelAttr>> attrs_;
-};
-
-class ModelStyle final : public Counted<CSSStyleDeclaration> {
- public:
-  explicit ModelStyle(ModelNode& node);
-  std::u16string GetPropertyValue(const std::u16string& property) override;
-
- private:
-  ModelNode* node_;
 };
 
 class ModelTreeColumn final : public Counted<TreeColumn> {
@@ -140,8 +138,8 @@ class ModelBoxObject final : public BoxObject, public ContainerBoxObject, public
   std::unique_ptr<ModelTreeSelection> selection_;
 };
 
-// Every control interface of one element.
-class ModelFacets final : public XULElement,
+// Every control interface of one element, made for each request.
+class ModelFacets final : public Transient<XULElement>,
                           public XULLabeledControlElement,
                           public XULButtonElement,
                           public XULCheckboxElement,
@@ -165,9 +163,9 @@ class ModelFacets final : public XULElement,
                           public HTMLLabelElement,
                           public HTMLMapElement {
  public:
-  explicit ModelFacets(ModelNode& node) : node_(&node) {}
-  void AddRef() override;
-  void Release() override;
+  explicit ModelFacets(ModelNode& node) : Transient(node.Browser()), node_(&node) {}
+  void AddRef() override { Transient::AddRef(); }
+  void Release() override { Transient::Release(); }
 
   // XUL.
   platform::Ref<BoxObject> GetBoxObject() override;
@@ -222,14 +220,12 @@ struct SelectState {
   std::unordered_map<NodeIndex, int32_t> indexOf;  // option node -> position in `options`
 };
 
-// Per-node objects made on first request.
+// Per-node objects made on first request and kept: node lists, the box object (with its
+// tree columns) and a select list's options.
 struct NodeExtras {
-  std::unique_ptr<ModelFacets> facets;
   std::unique_ptr<ModelNodeList> children;
   std::unique_ptr<ModelNodeList> anonymous;
   std::unique_ptr<ModelNodeList> options;
-  std::unique_ptr<ModelAttributeMap> attributes;
-  std::unique_ptr<ModelStyle> style;
   std::unique_ptr<ModelBoxObject> box;
   std::unique_ptr<SelectState> select;
 };
@@ -238,6 +234,8 @@ struct NodeExtras {
 std::u16string AsciiLower(std::u16string_view text);
 std::u16string AsciiUpper(std::u16string_view text);
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
+// True when `lower` is `text` with its ASCII capitals in lower case.
+bool EqualsAsciiLowered(std::u16string_view lower, std::u16string_view text);
 // The text with leading and trailing ASCII white space removed and inner runs collapsed
 // to one space.
 std::u16string StripAndCollapseWhitespace(std::u16string_view text);

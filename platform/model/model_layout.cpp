@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/model/model_document.h"
 #include "platform/model/model_facets.h"
 #include "platform/saturating.h"
 
 namespace tessivane::platform::model {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -46,14 +51,24 @@ constexpr DisplayDefault kDisplayDefaults[] = {
     {u"param", u"none"}, {u"script", u"none"}, {u"style", u"none"}, {u"template", u"none"}, {u"title", u"none"},
 };
 
-std::u16string DefaultDisplay(ModelNode& node) {
-  if (node.data.ns == Namespace::kXUL) return u"-moz-box";
-  if (node.data.ns != Namespace::kHTML) return u"inline";
-  std::u16string tag = AsciiLower(node.LocalNameView());
-  for (const DisplayDefault& entry : kDisplayDefaults) {
-    if (entry.tag == tag) return std::u16string(entry.display);
+std::u16string_view DefaultDisplay(ModelNode& node) {
+  if (node.data.ns == Namespace::kXUL) return u"-moz-box"sv;
+  if (node.data.ns != Namespace::kHTML) return u"inline"sv;
+  // Every capture asks this of every element several times: one hash look-up of the tag
+  // lower-cased on the stack, where a scan of the table would compare dozens of names.
+  static const std::unordered_map<std::u16string_view, std::u16string_view> kByTag = [] {
+    std::unordered_map<std::u16string_view, std::u16string_view> byTag;
+    for (const DisplayDefault& entry : kDisplayDefaults) byTag.emplace(entry.tag, entry.display);
+    return byTag;
+  }();
+  const std::u16string_view tag = node.LocalNameView();
+  char16_t lower[16];
+  if (tag.size() > std::size(lower)) return u"inline"sv;
+  for (size_t i = 0; i < tag.size(); ++i) {
+    lower[i] = tag[i] >= u'A' && tag[i] <= u'Z' ? static_cast<char16_t>(tag[i] - u'A' + u'a') : tag[i];
   }
-  return u"inline";
+  auto found = kByTag.find(std::u16string_view(lower, tag.size()));
+  return found == kByTag.end() ? u"inline"sv : found->second;
 }
 
 bool IsRootElement(ModelNode& node) { return node.OwnerModelDocument().DocumentElement() == node.Index(); }
@@ -68,16 +83,16 @@ bool IsReplaced(ModelNode& node) {
   if (node.data.ns != Namespace::kHTML) return false;
   static constexpr std::u16string_view kReplaced[] = {u"img", u"iframe", u"embed", u"object", u"video",
                                                      u"audio", u"canvas", u"applet"};
-  std::u16string tag = AsciiLower(node.LocalNameView());
+  const std::u16string_view tag = node.LocalNameView();
   for (std::u16string_view replaced : kReplaced) {
-    if (tag == replaced) return true;
+    if (EqualsAsciiLowered(replaced, tag)) return true;
   }
   return false;
 }
 
 // A non-replaced inline box: it has no client area of its own.
 bool IsInline(ModelNode& node) {
-  return node.ComputedStyleValue(u"display") == u"inline" && !IsReplaced(node);
+  return node.ComputedStyleValue(u"display"sv) == u"inline"sv && !IsReplaced(node);
 }
 
 // The offset parent's index, or kNone.
@@ -118,21 +133,24 @@ int32_t Clamp(double value, int32_t maximum) {
 
 }  // namespace
 
-std::u16string ModelNode::ComputedStyleValue(std::u16string_view property) {
+std::u16string_view ModelNode::ComputedStyleValue(std::u16string_view property) {
   if (!IsElement()) return {};
   if (const std::u16string* stated = FindStyle(property)) return *stated;
-  if (property == u"visibility") {
+  // Names as views of known length: comparing against plain literals would measure each
+  // literal again on every call.
+  if (property == u"visibility"sv) {
     NodeIndex from = document_->Cache(index_).visibilityFrom;
-    return from == kNone ? u"visible" : *document_->Node(from).FindStyle(u"visibility");
+    if (from == kNone) return u"visible"sv;
+    return *document_->Node(from).FindStyle(u"visibility"sv);
   }
-  if (property == u"overflow-x" || property == u"overflow-y") {
-    if (const std::u16string* shorthand = FindStyle(u"overflow")) return *shorthand;
-    return u"visible";
+  if (property == u"overflow-x"sv || property == u"overflow-y"sv) {
+    if (const std::u16string* shorthand = FindStyle(u"overflow"sv)) return *shorthand;
+    return u"visible"sv;
   }
-  if (property == u"overflow") return u"visible";
-  if (property == u"position") return u"static";
-  if (property == u"z-index") return u"auto";
-  if (property == u"display") return DefaultDisplay(*this);
+  if (property == u"overflow"sv) return u"visible"sv;
+  if (property == u"position"sv) return u"static"sv;
+  if (property == u"z-index"sv) return u"auto"sv;
+  if (property == u"display"sv) return DefaultDisplay(*this);
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 
 #include "platform/model/model_document.h"
 #include "platform/model/model_facets.h"
@@ -60,7 +61,7 @@ void Detach(ModelDocument& document, ModelNode& node) {
 }  // namespace
 
 ModelNode::ModelNode(ModelDocument& document, NodeIndex index, NodeData nodeData)
-    : data(std::move(nodeData)), document_(&document), index_(index),
+    : data(std::move(nodeData)), index_(index), document_(&document),
       identity_(document.Browser().NextNodeIdentity()) {}
 
 ModelNode::~ModelNode() = default;
@@ -95,6 +96,15 @@ const std::u16string* ModelNode::FindAttribute(std::u16string_view name) const {
     if (attribute.name == name) return &attribute.value;
   }
   return nullptr;
+}
+
+size_t ModelNode::AttributeIndex(std::u16string_view name) const {
+  const auto& attributes = data.attributes;
+  const bool lowerCase = IsHTMLElement() && document_->IsHTML();
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    if (lowerCase ? EqualsAsciiLowered(attributes[i].name, name) : attributes[i].name == name) return i;
+  }
+  return attributes.size();
 }
 
 const std::u16string* ModelNode::FindStyle(std::u16string_view property) const {
@@ -268,9 +278,7 @@ namespace {
 template <class Facet>
 Ref<Facet> FacetIf(ModelNode& node, bool offered) {
   if (!offered) return nullptr;
-  NodeExtras& extras = node.Extras();
-  if (!extras.facets) extras.facets = std::make_unique<ModelFacets>(node);
-  return Ref<Facet>(static_cast<Facet*>(extras.facets.get()));
+  return Ref<Facet>(static_cast<Facet*>(new ModelFacets(node)));
 }
 
 }  // namespace
@@ -361,17 +369,14 @@ std::u16string ModelNode::Id() {
 }
 
 Ref<NamedNodeMap> ModelNode::Attributes() {
-  if (!IsElement()) return nullptr;
-  NodeExtras& extras = Extras();
-  if (!extras.attributes) extras.attributes = std::make_unique<ModelAttributeMap>(*this);
-  return Ref<NamedNodeMap>(extras.attributes.get());
+  return IsElement() ? Ref<NamedNodeMap>(static_cast<NamedNodeMap*>(this)) : nullptr;
 }
 
-bool ModelNode::HasAttribute(const std::u16string& name) { return FindAttribute(AttributeKey(*this, name)) != nullptr; }
+bool ModelNode::HasAttribute(const std::u16string& name) { return AttributeIndex(name) < data.attributes.size(); }
 
 std::u16string ModelNode::GetAttribute(const std::u16string& name) {
-  const std::u16string* value = FindAttribute(AttributeKey(*this, name));
-  return value ? *value : std::u16string();
+  const size_t index = AttributeIndex(name);
+  return index < data.attributes.size() ? data.attributes[index].value : std::u16string();
 }
 
 void ModelNode::SetAttribute(const std::u16string& name, const std::u16string& value) {
@@ -512,6 +517,11 @@ Ref<HTMLElement> ModelNode::Body() {
 
 std::u16string ModelNode::DesignMode() { return document_->Info().designMode; }
 
-ModelNode* AsModelNode(platform::Node& node) { return dynamic_cast<ModelNode*>(&node); }
+ModelNode* AsModelNode(platform::Node& node) {
+  // ModelNode is final, so the exact type decides; the object's start is then the node
+  // (a cast through Node alone would be ambiguous, Node being a base twice).
+  if (typeid(node) != typeid(ModelNode)) return nullptr;
+  return static_cast<ModelNode*>(dynamic_cast<void*>(&node));
+}
 
 }  // namespace tessivane::platform::model

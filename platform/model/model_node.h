@@ -1,8 +1,11 @@
 #pragma once
 
 // One node of the in-memory model. A single object serves every view of a node (node,
-// element, HTML element, document, HTML document), so one identity number serves them all;
-// the other facets are small objects made on first request and kept with the node.
+// element, HTML element, document, HTML document, and an element's attribute map and
+// computed style), so one identity number serves them all and those views cost no
+// allocation. The control facets and attributes are small objects made for each request
+// and freed with their last reference; node lists and box objects are made on first
+// request and kept with the node.
 
 #include <memory>
 #include <string>
@@ -18,7 +21,7 @@ class ModelBrowser;
 class ModelDocument;
 struct NodeExtras;
 
-class ModelNode final : public HTMLElement, public HTMLDocument {
+class ModelNode final : public HTMLElement, public HTMLDocument, public NamedNodeMap, public CSSStyleDeclaration {
  public:
   ModelNode(ModelDocument& document, NodeIndex index, NodeData data);
   ~ModelNode();
@@ -58,10 +61,14 @@ class ModelNode final : public HTMLElement, public HTMLDocument {
   bool IsXUL(std::u16string_view localName) const;
   // Attribute lookup by exact name; nullptr when absent.
   const std::u16string* FindAttribute(std::u16string_view name) const;
+  // The position of an attribute as the DOM looks it up (HTML elements of HTML documents
+  // match the name in lower case); the number of attributes when absent.
+  size_t AttributeIndex(std::u16string_view name) const;
   // A stated computed-style value; nullptr when the scene states none.
   const std::u16string* FindStyle(std::u16string_view property) const;
-  // The computed value of a property (stated or derived).
-  std::u16string ComputedStyleValue(std::u16string_view property);
+  // The computed value of a property (stated or derived); it stays valid until the node or
+  // its ancestors change.
+  std::u16string_view ComputedStyleValue(std::u16string_view property);
   // The list (children or anonymous children) that holds this node, or nullptr.
   const std::vector<NodeIndex>* SiblingList() const;
   NodeExtras& Extras();
@@ -162,12 +169,22 @@ class ModelNode final : public HTMLElement, public HTMLDocument {
   platform::Ref<HTMLElement> Body() override;
   std::u16string DesignMode() override;
 
+  // NamedNodeMap: the element's attributes (Element::Attributes answers the node itself).
+  uint32_t Length() override;
+  platform::Ref<Attr> Item(uint32_t index) override;
+  platform::Ref<Attr> GetNamedItem(const std::u16string& name) override;
+
+  // CSSStyleDeclaration: the element's computed style (DOMWindow::GetComputedStyle answers
+  // the node itself).
+  std::u16string GetPropertyValue(const std::u16string& property) override;
+
  private:
   // Offsets relative to the offset parent, before rounding.
   double OffsetCoordinate(bool vertical);
 
-  ModelDocument* document_;
+  // Beside the public links above, so that no padding grows the node.
   NodeIndex index_;
+  ModelDocument* document_;
   uintptr_t identity_;
   std::unique_ptr<NodeExtras> extras_;
 };

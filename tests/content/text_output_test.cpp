@@ -58,5 +58,47 @@ TEST(TextOutput, CarriageReturnsReadBackExactly) {
   EXPECT_EQ(ParsedValue(object, "[title]"), "a\rb");
 }
 
+// The document is collected in a buffer and handed to the XML library in large appends;
+// values that need escaping go to the library. Values of every kind and length, many of them
+// on one page (more than one buffer's worth), come out exactly as the library writes them.
+TEST(TextOutput, ValuesOfEveryKindAndLengthAreWrittenExactly) {
+  const std::string longPlain(5000, 'x');
+  std::string longOther;
+  for (int i = 0; i < 12000; ++i) longOther += i % 3 ? "\xC3\xA9" : "q";  // é: two bytes each
+  const struct {
+    std::string value;
+    std::string written;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"", ""},
+      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
+      {"tab\there\nline\rend", "tab\there\nline&#13;end"},
+      {"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},  // é 中 and a pair
+      {"x\xEF\xBF\xBEy", "x" + kReplacement + "y"},                              // U+FFFE
+      {longPlain, longPlain},
+      {longPlain + "&", longPlain + "&amp;"},
+      {"<" + longPlain, "&lt;" + longPlain},
+      {longOther, longOther},
+  };
+  ContentPage page;
+  for (int copy = 0; copy < 3; ++copy) {
+    SceneNode element = page.body.Add("a").Id("kinds" + std::to_string(copy)).Box(10, 10 + copy, 40, 20);
+    for (size_t i = 0; i < std::size(cases); ++i) element.Attr("data-k" + std::to_string(i), cases[i].value);
+  }
+  page.Capture();
+
+  for (int copy = 0; copy < 3; ++copy) {
+    const std::string object = page.Object("kinds" + std::to_string(copy));
+    ASSERT_FALSE(object.empty()) << page.xml.substr(0, 2000);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const std::string record = Prop("[data-k" + std::to_string(i) + "]", "STRING", cases[i].written);
+      EXPECT_NE(object.find(record), std::string::npos) << "case " << i << " copy " << copy;
+    }
+  }
+  pugi::xml_document whole;
+  const std::string document = "<CAPTURE>" + page.xml + "</CAPTURE>";
+  EXPECT_TRUE(whole.load_buffer(document.data(), document.size()));
+}
+
 }  // namespace
 }  // namespace tessivane::testing

@@ -212,6 +212,27 @@ TEST_F(XMLStreamTest, EveryCodeUnitRoundTripsWholeAndInPieces) {
   }
 }
 
+// Long appends are converted in blocks of 64, 16 and 8 ASCII units: a unit of another width
+// at any place of a block, or none, and texts ending exactly at or just past a block, all
+// come back exactly, with nothing lost or added between one append and the next.
+TEST_F(XMLStreamTest, LongAppendsWithOtherUnitsAnywhereRoundTrip) {
+  std::u16string expected;
+  for (const char16_t other : {u'\0', u'\u00E9', u'\u4E2D', u'\xD800'}) {
+    for (std::size_t length : {7, 8, 15, 16, 63, 64, 65, 128, 130, 200}) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::u16string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+        if (at < length && other != u'\0') text[at] = other;
+        ASSERT_EQ(CopyTrustedBufferToStream(stream_, text.data(), static_cast<int>(text.size())),
+                  ZORXML_OK);
+        ASSERT_EQ(WriteTag(stream_, u"|"), ZORXML_OK);
+        expected += text + u"|";
+      }
+    }
+  }
+  EXPECT_EQ(Content(), expected);
+}
+
 TEST_F(XMLStreamTest, CopyNeedsRoomForTheTerminator) {
   ASSERT_EQ(WriteTrustedText(stream_, u"abc"), ZORXML_OK);
   char16_t buffer[4] = {u'#', u'#', u'#', u'#'};

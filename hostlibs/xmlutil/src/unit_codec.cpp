@@ -23,27 +23,55 @@ inline bool AllAscii(__m128i units) {
 std::size_t EncodeUnits(const char16_t* units, std::size_t count, std::uint8_t* out) {
   std::uint8_t* const start = out;
   std::size_t i = 0;
+  // Blocks that held other units are not tried again unit by unit: text that is mostly
+  // not ASCII costs no block tests.
+  std::size_t retryLong = 0, retryShort = 0;
   while (i < count) {
 #ifdef __SSE2__
-    // Most pieces are short runs of markup: blocks of 16, then 8 ASCII units at a time.
-    if (count - i >= 16) {
-      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
-      if (AllAscii(_mm_or_si128(low, high))) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
-        out += 16;
-        i += 16;
-        continue;
+    // Long appends of markup (a writer's buffer) go 64 ASCII units at a time, short pieces
+    // and the rest in blocks of 16 and 8.
+    while (i >= retryLong && count - i >= 64) {
+      const __m128i* in = reinterpret_cast<const __m128i*>(units + i);
+      const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+      const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+      const __m128i e = _mm_loadu_si128(in + 4), f = _mm_loadu_si128(in + 5);
+      const __m128i g = _mm_loadu_si128(in + 6), h = _mm_loadu_si128(in + 7);
+      const __m128i all = _mm_or_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)),
+                                       _mm_or_si128(_mm_or_si128(e, f), _mm_or_si128(g, h)));
+      if (!AllAscii(all)) {
+        retryLong = i + 64;
+        break;
       }
+      __m128i* to = reinterpret_cast<__m128i*>(out);
+      _mm_storeu_si128(to, _mm_packus_epi16(a, b));
+      _mm_storeu_si128(to + 1, _mm_packus_epi16(c, d));
+      _mm_storeu_si128(to + 2, _mm_packus_epi16(e, f));
+      _mm_storeu_si128(to + 3, _mm_packus_epi16(g, h));
+      out += 64;
+      i += 64;
     }
-    if (count - i >= 8) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-      if (AllAscii(block)) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(block, block));
-        out += 8;
-        i += 8;
-        continue;
+    if (i == count) break;
+    if (i >= retryShort) {
+      if (count - i >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+        if (AllAscii(_mm_or_si128(low, high))) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+          out += 16;
+          i += 16;
+          continue;
+        }
       }
+      if (count - i >= 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (AllAscii(block)) {
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(block, block));
+          out += 8;
+          i += 8;
+          continue;
+        }
+      }
+      retryShort = i + 8;
     }
 #endif
     const char16_t c = units[i++];
