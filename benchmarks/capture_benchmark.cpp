@@ -5,13 +5,15 @@
 // a stream that is reset and reused (as a host does between test steps), and the capture
 // deleted, after one untimed pass that puts the stream in use. Beside it, "copy us" is the CPU time of a plain copy of the same document bytes
 // into fresh memory, measured in the same run, and "x copy" the ratio of the two, so that
-// figures from a loaded machine can still be compared. Capture and Write split the figure.
+// figures from a loaded machine can still be compared. Capture and Write split the figure;
+// CaptureHeld reports the heap a capture holds until it is deleted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <fstream>
 #include <iostream>
@@ -76,6 +78,12 @@ double PageFaults() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_minflt);
+}
+
+// Heap bytes in use (glibc's count of allocated chunks, mapped ones included).
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 // CPU seconds of one plain copy of `bytes` bytes into freshly allocated memory (the least it
@@ -203,6 +211,26 @@ void Capture(benchmark::State& state) {
       benchmark::Counter(PageFaults() - faultsBefore, benchmark::Counter::kAvgIterations);
 }
 
+// What a capture holds on the heap between CaptureControlInfo and DeleteControlInfo, per
+// element ("held B/el"), after a first capture has made the model's lazily made state.
+void CaptureHeld(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  Page page(elements);
+  DeleteControlInfo(page.Capture());
+  double held = 0;
+  for (auto _ : state) {
+    const double before = HeapInUse();
+    TessivaneControlInfo info = page.Capture();
+    held = HeapInUse() - before;
+    if (!info) {
+      state.SkipWithError("capture failed");
+      break;
+    }
+    DeleteControlInfo(info);
+  }
+  state.counters["held B/el"] = held / elements;
+}
+
 void Write(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   Page page(elements);
@@ -220,6 +248,7 @@ void Write(benchmark::State& state) {
 BENCHMARK(CaptureAndWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Capture)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CaptureHeld)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -3,19 +3,59 @@
 #include <iterator>
 #include <utility>
 
+#include "elements/element_arena.h"
 #include "output/property_writers.h"
 
 namespace tessivane {
 
+namespace {
+
+// What precedes every element in memory: where it came from, and its size.
+struct alignas(std::max_align_t) AllocationHeader {
+  size_t size;
+  bool inArena;
+};
+
+void* Place(void* memory, size_t size, bool inArena) {
+  auto* header = static_cast<AllocationHeader*>(memory);
+  header->size = size;
+  header->inArena = inArena;
+  return header + 1;
+}
+
+}  // namespace
+
+void* FFElement::operator new(size_t size) {
+  return Place(::operator new(sizeof(AllocationHeader) + size), size, false);
+}
+
+void* FFElement::operator new(size_t size, FFElementArena* arena) {
+  if (!arena) return operator new(size);
+  return Place(arena->Allocate(sizeof(AllocationHeader) + size), size, true);
+}
+
+void FFElement::operator delete(void* element) noexcept {
+  if (!element) return;
+  auto* header = static_cast<AllocationHeader*>(element) - 1;
+  if (header->inArena) {
+    FFElementArena::MarkFreed(header, sizeof(AllocationHeader) + header->size);
+  } else {
+    ::operator delete(header);
+  }
+}
+
+void FFElement::operator delete(void* element, FFElementArena*) noexcept { operator delete(element); }
+
 FFElement::~FFElement() {
   // Detach the subtree into a work list so that depth costs heap, not stack.
+  if (children_.empty()) return;
   std::vector<FFElement*> pending(children_.begin(), children_.end());
-  children_.clear();
+  children_ = FFChildList();
   while (!pending.empty()) {
     FFElement* element = pending.back();
     pending.pop_back();
     pending.insert(pending.end(), element->children_.begin(), element->children_.end());
-    element->children_.clear();
+    element->children_ = FFChildList();
     delete element;
   }
 }
@@ -31,7 +71,7 @@ int FFElement::PostProcess() {
   // first failure), then ReleaseNode, also after a failed child.
   struct Frame {
     FFElement* element;
-    std::list<FFElement*>::iterator next;
+    FFChildList::iterator next;
   };
   std::vector<Frame> stack;
   PostProcessElement();
@@ -78,7 +118,7 @@ int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream
   // element whose children are being written.
   struct Frame {
     FFElement* element;
-    std::list<FFElement*>::iterator next;
+    FFChildList::iterator next;
   };
   int result = WriteEnvelopeHead(xml, stream);
   if (result != 0) return result;
@@ -160,26 +200,42 @@ void FFElement::AddChild(FFElement* child) { InsertChild(child, children_.size()
 void FFElement::InsertChild(FFElement* child, size_t position) {
   if (!child) return;
   if (child->parent_) child->parent_->RemoveChild(child);
-  auto at = position >= children_.size() ? children_.end()
-                                         : std::next(children_.begin(), static_cast<long>(position));
-  child->positionInParent_ = children_.insert(at, child);
-  child->linked_ = true;
-  child->parent_ = this;
+  FFElement* before = nullptr;
+  if (position < children_.size()) {
+    before = children_.first_;
+    for (size_t i = 0; i < position; ++i) before = before->nextSibling_;
+  }
+  LinkChild(child, before);
 }
 
 void FFElement::InsertChildAfter(FFElement* child, FFElement* after) {
   if (!child || child == after) return;
   if (child->parent_) child->parent_->RemoveChild(child);
-  auto at = children_.begin();
-  if (after && after->linked_ && after->parent_ == this) at = std::next(after->positionInParent_);
-  child->positionInParent_ = children_.insert(at, child);
+  FFElement* before = children_.first_;
+  if (after && after->linked_ && after->parent_ == this) before = after->nextSibling_;
+  LinkChild(child, before);
+}
+
+void FFElement::LinkChild(FFElement* child, FFElement* before) {
+  FFElement* previous = before ? before->previousSibling_ : children_.last_;
+  child->previousSibling_ = previous;
+  child->nextSibling_ = before;
+  (previous ? previous->nextSibling_ : children_.first_) = child;
+  (before ? before->previousSibling_ : children_.last_) = child;
+  ++children_.size_;
   child->linked_ = true;
   child->parent_ = this;
 }
 
 void FFElement::RemoveChild(FFElement* child) {
   if (!child || !child->linked_ || child->parent_ != this) return;
-  children_.erase(child->positionInParent_);
+  FFElement* previous = child->previousSibling_;
+  FFElement* next = child->nextSibling_;
+  (previous ? previous->nextSibling_ : children_.first_) = next;
+  (next ? next->previousSibling_ : children_.last_) = previous;
+  --children_.size_;
+  child->previousSibling_ = nullptr;
+  child->nextSibling_ = nullptr;
   child->linked_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <list>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,64 @@
 
 namespace tessivane {
 
+class FFDocumentHost;
+class FFElementArena;
+class FFHTMLElement;
 class FFSnapshotGenerator;
+class FFElement;
+
+// An element's children in order: links kept in the children themselves, so that a child
+// costs no list node of its own. Iterating yields the children (FFElement*).
+class FFChildList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = FFElement*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = FFElement* const*;
+    using reference = FFElement*;
+
+    iterator() = default;
+    iterator(const FFChildList* list, FFElement* at) : list_(list), at_(at) {}
+    FFElement* operator*() const { return at_; }
+    inline iterator& operator++();
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    inline iterator& operator--();
+    iterator operator--(int) {
+      iterator before = *this;
+      --*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+    bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const FFChildList* list_ = nullptr;  // for stepping back from the end
+    FFElement* at_ = nullptr;            // null: the end
+  };
+  using const_iterator = iterator;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+
+  iterator begin() const { return iterator(this, first_); }
+  iterator end() const { return iterator(this, nullptr); }
+  reverse_iterator rbegin() const { return reverse_iterator(end()); }
+  reverse_iterator rend() const { return reverse_iterator(begin()); }
+  FFElement* front() const { return first_; }
+  FFElement* back() const { return last_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  friend class FFElement;
+  FFElement* first_ = nullptr;
+  FFElement* last_ = nullptr;
+  size_t size_ = 0;
+};
 
 // One captured control. Elements form a tree mirroring the captured user interface:
 // each owns its children, captures itself once, is post-processed once (after which it
@@ -21,6 +79,14 @@ class FFElement {
   FFElement& operator=(const FFElement&) = delete;
   // Deletes the whole subtree (without recursion, so any depth is safe).
   virtual ~FFElement();
+
+  // `new (arena) T(...)` makes an element in a capture's arena (a null arena: the heap);
+  // plain `new` uses the heap. Deleting either kind works the same: an element in an arena
+  // runs its destructor, and its room goes with the arena.
+  static void* operator new(size_t size);
+  static void* operator new(size_t size, FFElementArena* arena);
+  static void operator delete(void* element) noexcept;
+  static void operator delete(void* element, FFElementArena* arena) noexcept;
 
   virtual bool IsVisible() const = 0;
   virtual const std::u16string& GetId() const = 0;
@@ -56,6 +122,11 @@ class FFElement {
     return 0;
   }
   virtual std::u16string GetSupportedControlCommands() const { return std::u16string(); }
+  // The element as a page element, or as the host of a document; null when it is none.
+  // One virtual call where a dynamic_cast would search the class hierarchy: the page walk
+  // asks these for every element.
+  virtual FFHTMLElement* AsPageElement() { return nullptr; }
+  virtual FFDocumentHost* AsDocumentHost() { return nullptr; }
 
   // Takes ownership of child, moving it from any former parent. Null is ignored.
   void AddChild(FFElement* child);
@@ -73,7 +144,7 @@ class FFElement {
 
   FFElement* GetParent() const { return parent_; }
   void ClearParent() { parent_ = nullptr; }
-  const std::list<FFElement*>& GetChildren() const { return children_; }
+  const FFChildList& GetChildren() const { return children_; }
   size_t GetChildCount() const { return children_.size(); }
   FFSnapshotGenerator* GetGenerator() const { return generator_; }
 
@@ -88,12 +159,27 @@ class FFElement {
   int WriteEnvelopeHead(const XMLUtilWrapper& xml, XMLStream stream);
   int WriteEnvelopeTail(const XMLUtilWrapper& xml, XMLStream stream);
 
+  // Links `child` (not in any list) in before `before`, or last when `before` is null.
+  void LinkChild(FFElement* child, FFElement* before);
+
+  friend class FFChildList::iterator;
   FFElement* parent_ = nullptr;
-  std::list<FFElement*> children_;  // owning, in insertion order
-  // Where this element sits in its parent's list, for constant-time unlinking.
-  std::list<FFElement*>::iterator positionInParent_;
+  FFChildList children_;  // owning, in insertion order
+  // This element's neighbours in its parent's list, while linked there.
+  FFElement* previousSibling_ = nullptr;
+  FFElement* nextSibling_ = nullptr;
   bool linked_ = false;
   FFSnapshotGenerator* generator_;
 };
+
+inline FFChildList::iterator& FFChildList::iterator::operator++() {
+  at_ = at_->nextSibling_;
+  return *this;
+}
+
+inline FFChildList::iterator& FFChildList::iterator::operator--() {
+  at_ = at_ ? at_->previousSibling_ : list_->last_;
+  return *this;
+}
 
 }  // namespace tessivane

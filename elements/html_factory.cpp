@@ -40,20 +40,25 @@ using Condition = Match (*)(HTMLContext&);
 using Make = FFElement* (*)(HTMLContext&);
 
 struct HTMLRule {
-  const char16_t* tags[3];
+  std::u16string_view tags[3];  // unused entries are empty; views, so that a test is one length check
   Condition condition;  // null: always
   Make make;            // null: the node gets no element
   Mode mode;
 };
 
+// Page elements live in their capture's arena.
+FFElementArena* ArenaOf(const HTMLContext& c) {
+  return c.info.generator ? &c.info.generator->ElementArena() : nullptr;
+}
+
 template <typename T>
 FFElement* MakePlain(HTMLContext& c) {
-  return new T(c.info);
+  return new (ArenaOf(c)) T(c.info);
 }
 
 template <typename T>
 FFElement* MakeFrame(HTMLContext& c) {
-  return new T(c.info, std::move(c.frameDocument));
+  return new (ArenaOf(c)) T(c.info, std::move(c.frameDocument));
 }
 
 Match IsHTMLDocument(HTMLContext& c, platform::Ref<platform::Document> document) {
@@ -189,9 +194,9 @@ FFElement* MakeInput(HTMLContext& c) {
   return Apply(c, chosen->make, chosen->mode);
 }
 
-bool TagListed(const HTMLRule& rule, const std::u16string& tag) {
-  for (const char16_t* listed : rule.tags) {
-    if (listed && tag == listed) return true;
+bool TagListed(const HTMLRule& rule, std::u16string_view tag) {
+  for (std::u16string_view listed : rule.tags) {
+    if (!listed.empty() && tag == listed) return true;
   }
   return false;
 }

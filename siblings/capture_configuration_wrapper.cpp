@@ -94,6 +94,12 @@ int CaptureConfigurationWrapper::GetNumQueries(ConfigurationHandle configuration
   return count;
 }
 
+int CaptureConfigurationWrapper::GetNumControlCommandSets(ConfigurationHandle configuration) const {
+  int count = 0;
+  CheckConfigurationResult(fn_.GetNumControlCommandSets(configuration, &count));
+  return count;
+}
+
 std::u16string CaptureConfigurationWrapper::GetQuery(ConfigurationHandle configuration,
                                                      int index) const {
   char16_t* text = nullptr;

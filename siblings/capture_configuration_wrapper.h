@@ -28,6 +28,7 @@ class CaptureConfigurationWrapper {
   bool ShouldCaptureAllImages(ConfigurationHandle configuration) const;
   void GetPointOfInterest(ConfigurationHandle configuration, int& x, int& y) const;
   int GetNumQueries(ConfigurationHandle configuration) const;
+  int GetNumControlCommandSets(ConfigurationHandle configuration) const;
   std::u16string GetQuery(ConfigurationHandle configuration, int index) const;
 
   // The commands queued for a control id, in order.

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "elements/element_factory.h"
@@ -49,6 +50,39 @@ class PendingElementPaths {
   std::unordered_set<uint64_t> hashes_;  // cheap test before comparing whole paths
 };
 
+// How many children of one node carry each local name so far. Most nodes' children have a
+// few names: those are searched in a short array that keeps its storage from one node to
+// the next; past kFew names a hash map takes over, so that a node with many differently
+// named children costs no quadratic search.
+class ChildOrdinals {
+ public:
+  static constexpr size_t kFew = 8;
+
+  // The next ordinal (from 1) of a child named name.
+  uint32_t Next(const std::u16string& name) {
+    if (many_.empty()) {
+      for (auto& [known, count] : few_) {
+        if (known == name) return ++count;
+      }
+      if (few_.size() < kFew) {
+        few_.emplace_back(name, 1);
+        return 1;
+      }
+      for (auto& [known, count] : few_) many_.emplace(std::move(known), count);
+      few_.clear();
+    }
+    return ++many_[name];
+  }
+  void Clear() {
+    few_.clear();
+    if (!many_.empty()) many_.clear();
+  }
+
+ private:
+  std::vector<std::pair<std::u16string, uint32_t>> few_;
+  std::unordered_map<std::u16string, uint32_t> many_;
+};
+
 // One open element node of the walk. Levels are reused by depth, so their containers keep
 // their storage from one subtree to the next.
 struct Level {
@@ -63,7 +97,7 @@ struct Level {
   // the node is left.
   bool anchored = false;
   std::u16string replacedElementPath;
-  std::unordered_map<std::u16string, uint32_t> ordinals;  // of the children, by local name
+  ChildOrdinals ordinals;  // of the children, by local name
   // The path pieces of the nearest made element at or above this node, and how much of
   // fullPath_ (of elementPath_) they cover: a made element adds one piece with the steps
   // after them, so nested elements share their paths' prefixes.
@@ -84,12 +118,13 @@ std::u16string UpperCaseName(std::u16string name) {
 class ContentWalker {
  public:
   ContentWalker(FFSnapshotGenerator& generator, FFElement& hostElement, FFDocumentHost& host,
-                FFStackingContext& rootContext)
+                FFStackingContext& rootContext, platform::Document& document)
       : generator_(generator),
         hostElement_(hostElement),
         host_(host),
         rootContext_(rootContext),
         cache_(host.GetBodyNode(), host.GetRootNode()),
+        view_(document.DefaultView()),
         pending_(std::move(generator.PendingElementResults())) {
     generator.PendingElementResults().clear();
   }
@@ -107,6 +142,7 @@ class ContentWalker {
   FFDocumentHost& host_;
   FFStackingContext& rootContext_;
   FFLayoutCache cache_;
+  platform::Ref<platform::DOMWindow> view_;  // the document's window, for its computed styles
   PendingElementPaths pending_;
   std::vector<Level> levels_;
   size_t depth_ = 0;
@@ -124,7 +160,7 @@ Level& ContentWalker::Push() {
   level.next.reset();
   level.recordOpen = false;
   level.anchored = false;
-  level.ordinals.clear();
+  level.ordinals.Clear();
   return level;
 }
 
@@ -177,7 +213,7 @@ int ContentWalker::Walk(platform::Element& root) {
 int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   // Paths: this node's step after the parent's paths.
   std::u16string localName = LowerCaseName(node.LocalName());
-  uint32_t ordinal = ++parent.ordinals[localName];
+  uint32_t ordinal = parent.ordinals.Next(localName);
   fullPath_.resize(parent.pathLength);
   AppendPathStep(fullPath_, localName, ordinal);
   level.pathLength = fullPath_.size();
@@ -206,9 +242,10 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
 
   FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
-  ReadComputedStyle(node, info);
+  ReadComputedStyle(view_.get(), node, info);
+  cache_.NotePositionCode(node, info.position);
 
-  bool onHitPath = generator_.PendingPoints().erase(node.Identity()) > 0;
+  bool onHitPath = !generator_.PendingPoints().empty() && generator_.PendingPoints().erase(node.Identity()) > 0;
   std::vector<QueryResultInfo*> results = pending_.Take(fullPath_, level.pathHash);
   if (onHitPath || !results.empty() || info.position != kPositionStatic ||
       ClipsContent(info.tagName, info.overflowX, info.overflowY)) {
@@ -238,7 +275,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
 
   parent.parent->AddChild(made);
   generator_.RegisterElementForNode(node, made);
-  auto* page = dynamic_cast<FFHTMLElement*>(made);
+  auto* page = made->AsPageElement();
   if (page) {
     // The made element's paths: one piece each, after those of its nearest made ancestor.
     level.fullPiece = SharedPath(level.fullPiece, std::u16string_view(fullPath_).substr(level.fullCovered));
@@ -278,7 +315,7 @@ int WalkContentDocument(FFSnapshotGenerator& generator, FFElement& hostElement,
     rootContext = context.get();
     generator.AddStackingContext(std::move(context));
   }
-  ContentWalker walker(generator, hostElement, host, *rootContext);
+  ContentWalker walker(generator, hostElement, host, *rootContext, document);
   return walker.Walk(*root);
 }
 

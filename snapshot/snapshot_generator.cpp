@@ -24,6 +24,13 @@ FFSnapshotGenerator::~FFSnapshotGenerator() {
   roots_.clear();
 }
 
+bool FFSnapshotGenerator::HasControlCommands() {
+  if (hasControlCommands_ < 0) {
+    hasControlCommands_ = configuration_.GetNumControlCommandSets(configurationHandle_) > 0 ? 1 : 0;
+  }
+  return hasControlCommands_ != 0;
+}
+
 void FFSnapshotGenerator::AddRoot(std::unique_ptr<FFElement> root) {
   roots_.push_back(std::move(root));
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "elements/element_arena.h"
 #include "elements/ff_element.h"
 #include "output/result_records.h"
 #include "platform/platform.h"
@@ -50,12 +51,19 @@ class FFSnapshotGenerator {
   void SetMaxItemCount(int32_t count) { maxItemCount_ = count; }
   int32_t GetMaxItemCount() const { return maxItemCount_; }
 
+  // Where the capture's page elements live (elements/element_arena.h).
+  FFElementArena& ElementArena() { return arena_; }
+
   NativeWindowHandle GetWindow() const { return window_; }
   const std::u16string& GetPath() const { return path_; }
   const CaptureConfigurationWrapper& GetConfiguration() const { return configuration_; }
   ConfigurationHandle GetConfigurationHandle() const { return configurationHandle_; }
   bool CaptureAllImages() const { return captureAllImages_; }
   bool HasPointOfInterest() const { return hasPointOfInterest_; }
+  // False when the configuration names no control at all: elements then need not look up
+  // their commands one by one. Read once, when first asked (a capture rewrites commands it
+  // performs, but adds no sets).
+  bool HasControlCommands();
   int32_t* ScriptAccessFlag() const { return scriptAccessFlag_; }
   int32_t* OtherAccessFlag() const { return otherAccessFlag_; }
 
@@ -94,6 +102,8 @@ class FFSnapshotGenerator {
     FFElement* element = nullptr;
   };
 
+  // First, so that it goes last: every element in it is deleted before.
+  FFElementArena arena_;
   NativeWindowHandle window_;
   std::u16string path_;
   std::vector<std::unique_ptr<FFElement>> roots_;
@@ -104,6 +114,7 @@ class FFSnapshotGenerator {
   ConfigurationHandle configurationHandle_;
   bool captureAllImages_ = false;
   bool hasPointOfInterest_ = false;
+  int hasControlCommands_ = -1;  // unknown until asked
   std::unordered_set<uintptr_t> pendingPoints_;
   std::unordered_map<std::u16string, std::vector<QueryResultInfo*>> pendingElementResults_;
   QueryResultBudget queryResultsAdded_;

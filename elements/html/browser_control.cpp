@@ -38,6 +38,11 @@ constexpr int kBodyMetrics = 0;
 constexpr int kRootMetrics = 6;
 constexpr int kViewportMetrics = 12;
 
+// The element list's chunks: this many code units (128 KiB), and room for the record that
+// fills one, so that a chunk is never reallocated as it fills.
+constexpr size_t kRecordChunkUnits = 65536;
+constexpr size_t kRecordChunkSlack = 512;
+
 // Climbing the native window tree stops after this many steps, whatever the backend says.
 constexpr int kMaxWindowDepth = 4096;
 // So does climbing the frame hierarchy of a document's windows.
@@ -164,28 +169,50 @@ int32_t LeadingInteger(const std::u16string& text) {
 }
 
 FFHTMLBrowserControl::FFHTMLBrowserControl(Ref<platform::Document> document)
-    : document_(std::move(document)), documentStream_(xml_.CreateStream()) {}
+    : document_(std::move(document)) {}
 
-FFHTMLBrowserControl::~FFHTMLBrowserControl() {
-  try {
-    xml_.DeleteStream(documentStream_);
-  } catch (...) {
-    // A destructor cannot report the library's failure; the stream is gone either way.
-  }
-}
+FFHTMLBrowserControl::~FFHTMLBrowserControl() = default;
 
 bool FFHTMLBrowserControl::IsHostVisible() const {
   return const_cast<FFHTMLBrowserControl*>(this)->GetHostElement().IsVisible();
 }
 
-void FFHTMLBrowserControl::WriteHTMLElementRecord(const std::u16string& name,
-                                                  const std::u16string& refId) {
-  xml_.WriteTag(documentStream_, u"<HTMLELEMENT>");
-  xml_.WriteValueNode(documentStream_, u"<NAME>", u"</NAME>", name);
-  xml_.WriteValueNode(documentStream_, u"<REFID>", u"</REFID>", refId);
+std::u16string& FFHTMLBrowserControl::RecordChunk() {
+  if (recordChunks_.empty() || recordChunks_.back().size() >= kRecordChunkUnits) {
+    recordChunks_.emplace_back().reserve(kRecordChunkUnits + kRecordChunkSlack);
+  }
+  return recordChunks_.back();
 }
 
-void FFHTMLBrowserControl::EndHTMLElementRecord() { xml_.WriteTag(documentStream_, u"</HTMLELEMENT>"); }
+void FFHTMLBrowserControl::AppendRecordValue(std::u16string& text, const std::u16string& value) const {
+  if (IsPlainXMLText(value)) {
+    text += value;
+    return;
+  }
+  // Anything the library would change goes through the library, which alone decides how
+  // a value is made safe.
+  XMLStream scratch = xml_.CreateStream();
+  try {
+    xml_.WriteUntrustedText(scratch, value);
+    text += xml_.ReadStream(scratch);
+  } catch (...) {
+    xml_.DeleteStream(scratch);
+    throw;
+  }
+  xml_.DeleteStream(scratch);
+}
+
+void FFHTMLBrowserControl::WriteHTMLElementRecord(const std::u16string& name,
+                                                  const std::u16string& refId) {
+  std::u16string& text = RecordChunk();
+  text += u"<HTMLELEMENT><NAME>";
+  AppendRecordValue(text, name);
+  text += u"</NAME><REFID>";
+  AppendRecordValue(text, refId);
+  text += u"</REFID>";
+}
+
+void FFHTMLBrowserControl::EndHTMLElementRecord() { RecordChunk() += u"</HTMLELEMENT>"; }
 
 void FFHTMLBrowserControl::AddPointResult(PointOfInterestResultInfo result) {
   pointResults_.push_back(std::move(result));
@@ -410,13 +437,8 @@ int FFHTMLBrowserControl::WriteJavaScriptResultBlock(const XMLUtilWrapper& xml,
 }
 
 int FFHTMLBrowserControl::WriteDocumentBlock(const XMLUtilWrapper& xml, XMLStream stream) const {
-  const int size = xml_.CalculateStreamSize(documentStream_);
-  std::vector<char16_t> buffer(static_cast<size_t>(size < 0 ? 0 : size) / 2 + 1, u'\0');
-  const int count = xml_.CopyStreamToBuffer(documentStream_, buffer.data(),
-                                            static_cast<int>(buffer.size() * sizeof(char16_t)));
-  buffer[count >= 0 && static_cast<size_t>(count) < buffer.size() ? count : buffer.size() - 1] = u'\0';
   xml.WriteTag(stream, u"<HTMLDOCUMENT>");
-  xml.WriteTrustedText(stream, buffer.data());
+  for (const std::u16string& chunk : recordChunks_) xml.WriteTrustedText(stream, chunk);
   xml.WriteTag(stream, u"</HTMLDOCUMENT>");
   return 0;
 }

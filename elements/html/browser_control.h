@@ -21,15 +21,14 @@ class FFSnapshotGenerator;
 
 // The part of every document host (HTML frames and the chrome's content browser) that
 // holds the hosted document: its document-level values, the results of work done in it
-// for the host, and a private stream into which the page walker records the document's
-// element list.
+// for the host, and the text into which the page walker records the document's element
+// list.
 class FFHTMLBrowserControl : public FFDocumentHost {
  public:
   // Number of document metrics (body, document element and viewport, six each).
   static constexpr int kDocumentMetricCount = 18;
 
-  // Binds its own XML library and creates the document stream; throws CaptureException
-  // when the library fails.
+  // Binds its own XML library; throws CaptureException when the library fails.
   explicit FFHTMLBrowserControl(platform::Ref<platform::Document> document);
   ~FFHTMLBrowserControl() override;
   FFHTMLBrowserControl(const FFHTMLBrowserControl&) = delete;
@@ -82,7 +81,7 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   int WriteQueryResultBlock(const XMLUtilWrapper& xml, XMLStream stream) const;
   int WritePointResultBlock(const XMLUtilWrapper& xml, XMLStream stream) const;
   int WriteJavaScriptResultBlock(const XMLUtilWrapper& xml, XMLStream stream) const;
-  // "<HTMLDOCUMENT>", the document stream's text unchanged, "</HTMLDOCUMENT>".
+  // "<HTMLDOCUMENT>", the recorded element list unchanged, "</HTMLDOCUMENT>".
   int WriteDocumentBlock(const XMLUtilWrapper& xml, XMLStream stream) const;
   // "<html>", the markup of the document's root element, "</html>".
   int WriteDocumentHTML(const XMLUtilWrapper& xml, XMLStream stream) const;
@@ -120,8 +119,17 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   std::array<int32_t, kDocumentMetricCount> metrics_{};
   FFScrollBarInfo verticalScrollBar_{FFScrollBarInfo::kVertical};
   FFScrollBarInfo horizontalScrollBar_{FFScrollBarInfo::kHorizontal};
+  // The room of the record text it returns: the last chunk, or a new one when the last is
+  // full. Chunks of bounded size, so that a large page's list is never copied to grow.
+  std::u16string& RecordChunk();
+  // Appends value as the XML library's value nodes write it.
+  void AppendRecordValue(std::u16string& text, const std::u16string& value) const;
+
   XMLUtilWrapper xml_;
-  XMLStream documentStream_ = nullptr;
+  // The element list as it is written between "<HTMLDOCUMENT>" and "</HTMLDOCUMENT>",
+  // kept by the capture itself: one library call per record would cost more than the
+  // record, and the text would be copied out again for every write.
+  std::vector<std::u16string> recordChunks_;
   std::vector<std::unique_ptr<QueryResultInfo>> queryResults_;
   std::vector<PointOfInterestResultInfo> pointResults_;
   std::vector<JavaScriptInvocationResultInfo> javaScriptResults_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "elements/html/document_host.h"
@@ -73,7 +74,8 @@ std::u16string DescendantText(Node& root) {
 
 // Hands the text to the page element captured for a node; false when there is none.
 bool LabelNode(FFSnapshotGenerator* generator, Node& node, const std::u16string& text) {
-  auto* element = generator ? dynamic_cast<FFHTMLElement*>(generator->FindElementForNode(node)) : nullptr;
+  FFElement* found = generator ? generator->FindElementForNode(node) : nullptr;
+  FFHTMLElement* element = found ? found->AsPageElement() : nullptr;
   if (!element) return false;
   element->SetLabel(text);
   return true;
@@ -115,11 +117,18 @@ int FFHTMLAnchor::CaptureProperties() {
 
   // Child elements may stick out of the lines (an image taller than the text): the link
   // covers them, and a child overlapping a line counts as a rectangle of its own.
-  FFLayoutCache cache(host ? host->GetBodyNode() : nullptr, host ? host->GetRootNode() : nullptr);
+  // The walk's layout values serve the children too: a fresh cache would climb each
+  // child's whole ancestor chain again.
+  std::optional<FFLayoutCache> local;
+  FFLayoutCache* cache = GetLayoutCache();
+  if (!cache) {
+    local.emplace(host ? host->GetBodyNode() : nullptr, host ? host->GetRootNode() : nullptr);
+    cache = &*local;
+  }
   Rect enclosing = screenRect_;
   for (Ref<Node> child = node_->FirstChild(); child; child = child->NextSibling()) {
     if (!child->AsHTMLElement()) continue;
-    Rect rect = ComputeVisibility(*child, host, &cache).rect;
+    Rect rect = ComputeVisibility(*child, host, cache).rect;
     if (IsRectEmpty(rect)) continue;
     const size_t lines = rectangles_.size();
     for (size_t i = 0; i < lines; ++i) {
@@ -135,7 +144,7 @@ int FFHTMLAnchor::CaptureProperties() {
 
   FFElement* hostElement = GetEnclosingHostElement();
   visible_ = !IsRectEmpty(screenRect_) && hostElement && hostElement->IsVisible() &&
-                     visibilityValue_ != u"hidden"
+                     !visibilityHidden_
                  ? 1
                  : 0;
   if (rectangles_.empty() && !IsRectEmpty(screenRect_)) rectangles_.push_back(screenRect_);

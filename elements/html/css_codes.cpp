@@ -108,7 +108,14 @@ platform::Ref<platform::CSSStyleDeclaration> ComputedStyleOf(platform::Node& nod
 }
 
 void ReadComputedStyle(platform::Node& node, FFHTMLElementInfo& info) {
-  auto style = ComputedStyleOf(node);
+  ReadComputedStyle(ComputedStyleOf(node).get(), info);
+}
+
+void ReadComputedStyle(platform::DOMWindow* window, platform::Element& element, FFHTMLElementInfo& info) {
+  ReadComputedStyle(window ? window->GetComputedStyle(element).get() : nullptr, info);
+}
+
+void ReadComputedStyle(platform::CSSStyleDeclaration* style, FFHTMLElementInfo& info) {
   if (!style) return;
   const CSSPropertyNames& names = PropertyNames();
   info.position = PositionCode(style->GetPropertyValue(names.position));

@@ -46,6 +46,10 @@ bool ClipsContent(const std::u16string& tagName, int32_t overflowX, int32_t over
 // codes, the visibility text and the z-index. Values that cannot be read keep the record's
 // defaults (codes 1, z-index 0).
 void ReadComputedStyle(platform::Node& node, FFHTMLElementInfo& info);
+// The same for an element of the document whose window the caller holds (a walk asks its
+// document's window once, not each node for its document and window).
+void ReadComputedStyle(platform::DOMWindow* window, platform::Element& element, FFHTMLElementInfo& info);
+void ReadComputedStyle(platform::CSSStyleDeclaration* style, FFHTMLElementInfo& info);
 // The computed style of an element node; null when the node has none.
 platform::Ref<platform::CSSStyleDeclaration> ComputedStyleOf(platform::Node& node);
 

@@ -15,6 +15,7 @@ class FFHTMLFrameBase : public FFHTMLElement, public FFHTMLBrowserControl {
 
   std::u16string GetSubType() const override { return u"BrowserControl"; }
   std::u16string GetSupportedControlCommands() const override;
+  FFDocumentHost* AsDocumentHost() override { return this; }
   // "BeginPosition" and "EndPosition" set the range that "SelectRange" selects in the
   // frame's document (which restarts the capture); "Invoke JavaScript" runs a script.
   int PerformControlCommands() override;

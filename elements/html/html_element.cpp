@@ -34,6 +34,20 @@ bool IsUrlAttribute(const std::u16string& name) {
          std::end(kUrlAttributes);
 }
 
+// Sorts by name, keeping of each name the value read last.
+void SortAttributes(FFAttributeList& attributes) {
+  if (attributes.size() < 2) return;
+  std::stable_sort(attributes.begin(), attributes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    if (i + 1 < attributes.size() && attributes[i + 1].first == attributes[i].first) continue;
+    if (kept != i) attributes[kept] = std::move(attributes[i]);
+    ++kept;
+  }
+  attributes.resize(kept);
+}
+
 bool IsHostType(const FFElement* element) {
   FFElementType type = element->GetElementType();
   return type == kXULBrowser || type == kHTMLFrame || type == kHTMLIFrame;
@@ -51,7 +65,7 @@ FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
       display_(info.display),
       position_(info.position),
       positioned_(info.position != kPositionStatic ? 1 : 0),
-      visibilityValue_(info.visibility),
+      visibilityHidden_(info.visibility == u"hidden"),
       overflowX_(info.overflowX),
       overflowY_(info.overflowY),
       clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY) ? 1 : 0),
@@ -65,9 +79,14 @@ bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
   if (!element) return false;
   FFElementType type = element->GetElementType();
   if (type == kHTMLFrame || type == kHTMLIFrame) return true;
-  auto* page = dynamic_cast<const FFHTMLElement*>(element);
+  auto* page = const_cast<FFElement*>(element)->AsPageElement();
   return page && std::find(std::begin(kDocumentLevelTags), std::end(kDocumentLevelTags),
                            page->tagName_) != std::end(kDocumentLevelTags);
+}
+
+const std::u16string& FFHTMLElement::GetClippingParentId() const {
+  static const std::u16string kNone;
+  return clippingParentIdOf_ ? clippingParentIdOf_->GetId() : kNone;
 }
 
 FFElement* FFHTMLElement::GetEnclosingHostElement() {
@@ -79,7 +98,8 @@ FFElement* FFHTMLElement::GetEnclosingHostElement() {
 }
 
 FFDocumentHost* FFHTMLElement::GetDocumentHost() {
-  return dynamic_cast<FFDocumentHost*>(GetEnclosingHostElement());
+  FFElement* host = GetEnclosingHostElement();
+  return host ? host->AsDocumentHost() : nullptr;
 }
 
 std::u16string FFHTMLElement::BrowserSubType() const {
@@ -88,7 +108,7 @@ std::u16string FFHTMLElement::BrowserSubType() const {
 
 void FFHTMLElement::LinkToAncestors() {
   FFElement* parent = GetParent();
-  auto* pageParent = dynamic_cast<FFHTMLElement*>(parent);
+  auto* pageParent = parent ? parent->AsPageElement() : nullptr;
   // The host is the parent itself, or the one of a page-element parent.
   if (!parent) {
     hostElement_ = nullptr;
@@ -118,7 +138,7 @@ int FFHTMLElement::CaptureProperties() {
   }
 
   LinkToAncestors();
-  FFDocumentHost* host = dynamic_cast<FFDocumentHost*>(hostElement_);
+  FFDocumentHost* host = hostElement_ ? hostElement_->AsDocumentHost() : nullptr;
   FFVisibilityInfo visibility;
   if (node_) visibility = ComputeVisibility(*node_, host, layoutCache_);
 
@@ -127,17 +147,19 @@ int FFHTMLElement::CaptureProperties() {
   documentTop_ = visibility.documentTop;
   documentLeft_ = visibility.documentLeft;
   visible_ = visibility.visible;
-  if (visibilityValue_ == u"hidden") visible_ = 0;
+  if (visibilityHidden_) visible_ = 0;
   screenRect_ = visibility.rect;
   screenClientRect_ = visibility.rect;
 
   if (node_) {
     FFAttributesMap map(*node_);
     uint32_t count = map.GetCount();
+    attributes_.reserve(count);
     std::u16string name, value;
     for (uint32_t i = 0; i < count; ++i) {
-      if (map.GetItem(i, name, value)) attributes_.insert_or_assign(name, value);
+      if (map.GetItem(i, name, value)) attributes_.emplace_back(std::move(name), std::move(value));
     }
+    SortAttributes(attributes_);
   }
   return 0;
 }
@@ -146,7 +168,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   // A top-level document has nothing that clips it.
   if (!hostElement_) return;
   hasClippingParent_ = 1;
-  clippingParentId_ = hostElement_->GetId();
+  clippingParentIdOf_ = hostElement_;
   FFElement* clippingElement = hostElement_;
   if (positioned_) return;  // settled in post-processing
 
@@ -161,13 +183,13 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
       offsetParent = next ? next->OffsetParent() : nullptr;
       continue;
     }
-    auto* container = dynamic_cast<FFHTMLElement*>(found);
+    auto* container = found->AsPageElement();
     if (container && !IsDocumentLevel(container)) {
       if (container == GetParent()) {
         hasClippingParent_ = 0;
       } else {
         hasClippingParent_ = 1;
-        clippingParentId_ = container->id_;
+        clippingParentIdOf_ = container;
         clippingElement = container;
       }
       // A container that does not clip still cuts off what lies outside its client area.
@@ -175,7 +197,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
         Rect common = IntersectRects(container->screenClientRect_, rect);
         if (IsRectEmpty(common) || !(common == rect)) {
           hasClippingParent_ = 1;
-          clippingParentId_ = container->id_;
+          clippingParentIdOf_ = container;
           clippingElement = container;
         }
       }
@@ -187,12 +209,12 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   // before any positioned element) clips this one. The climb's first stop comes from the
   // shortcut; the clipping parent is always an ancestor, so depths tell which comes first.
   if (!hasClippingParent_) return;
-  auto* pageParent = dynamic_cast<FFHTMLElement*>(GetParent());
+  auto* pageParent = GetParent() ? GetParent()->AsPageElement() : nullptr;
   FFHTMLElement* stop = pageParent ? pageParent->climbStop_ : nullptr;
   if (!stop || !stop->clipsContent_) return;
-  auto* pageClipping = dynamic_cast<FFHTMLElement*>(clippingElement);
+  auto* pageClipping = clippingElement->AsPageElement();
   if (pageClipping && pageClipping->chainDepth_ >= stop->chainDepth_) return;
-  clippingParentId_ = stop->id_;
+  clippingParentIdOf_ = stop;
 }
 
 void FFHTMLElement::PostProcessElement() {
@@ -213,7 +235,7 @@ void FFHTMLElement::PostProcessElement() {
                                            : marker->clipScan_;
   if (!clipping) return;
   clippingParent_ = clipping;
-  clippingParentId_ = clipping->id_;
+  clippingParentIdOf_ = clipping;
 }
 
 void FFHTMLElement::ReleaseNode() { node_.reset(); }
@@ -227,7 +249,7 @@ int FFHTMLElement::ScrollNodeIntoView() {
 
 int FFHTMLElement::PerformControlCommands() {
   FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator) return 0;
+  if (!generator || !generator->HasControlCommands()) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   ConfigurationHandle handle = generator->GetConfigurationHandle();
   std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, id_);
@@ -262,7 +284,7 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
   WriteStringProperty(xml, stream, u"Full Element Path", 0, fullElementPath_.ToString());
   WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
                       GetSupportedControlCommands());
-  if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, clippingParentId_);
+  if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, GetClippingParentId());
   if (!label_.empty()) WriteStringProperty(xml, stream, u"Label", 0, label_);
   WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
   for (const auto& [name, value] : attributes_) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elements/element_info.h"
 #include "elements/ff_element.h"
@@ -12,6 +13,11 @@ namespace tessivane {
 
 class FFDocumentHost;
 class FFLayoutCache;
+
+// An element's attributes as name and value, sorted by name in code-unit order, each name
+// once (the last value read for it). A sorted array rather than a node-based map: one
+// allocation for the lot, and elements hold only a few.
+using FFAttributeList = std::vector<std::pair<std::u16string, std::u16string>>;
 
 // Any element of a web page: its node, id, tag, paths, rectangles, visibility, clipping
 // parent, z-index and attributes, the scroll-into-view command and its markup.
@@ -28,6 +34,7 @@ class FFHTMLElement : public FFElement {
   void PostProcessElement() override;
   void ReleaseNode() override;
   bool IsHidden() const override { return hidden_ != 0; }
+  FFHTMLElement* AsPageElement() override { return this; }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   virtual void SetLabel(const std::u16string& label) { label_ = label; }
   // The element's markup as WriteHTMLToStream writes it: from the live node while it is
@@ -59,8 +66,8 @@ class FFHTMLElement : public FFElement {
   bool IsFocused() const { return focused_ != 0; }
   bool IsEnabled() const { return enabled_ != 0; }
   bool HasClippingParent() const { return hasClippingParent_ != 0; }
-  const std::u16string& GetClippingParentId() const { return clippingParentId_; }
-  const std::map<std::u16string, std::u16string>& GetAttributes() const { return attributes_; }
+  const std::u16string& GetClippingParentId() const;
+  const FFAttributeList& GetAttributes() const { return attributes_; }
   // The element that post-processing chose to clip this one (positioned elements only):
   // the stacking regrouping moves this element under it. Null: stays where it is.
   FFElement* GetNewParent() const { return clippingParent_; }
@@ -76,6 +83,8 @@ class FFHTMLElement : public FFElement {
   static bool IsDocumentLevel(const FFElement* element);
 
  protected:
+  // The walker's layout values while the element captures (else null).
+  FFLayoutCache* GetLayoutCache() const { return layoutCache_; }
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
@@ -94,13 +103,15 @@ class FFHTMLElement : public FFElement {
   std::u16string tagId_;
   SharedPath elementPath_;
   SharedPath fullElementPath_;
-  std::map<std::u16string, std::u16string> attributes_;  // by name, in code-unit order
+  FFAttributeList attributes_;
   int hasClippingParent_ = 0;
-  std::u16string clippingParentId_;
+  // The element whose id "Clipping Parent" names (an ancestor in the same capture): held
+  // rather than a copy of its id, which every element of a frame would otherwise carry.
+  const FFElement* clippingParentIdOf_ = nullptr;
   int32_t display_ = 1;
   int32_t position_ = 1;
   int positioned_ = 0;
-  std::u16string visibilityValue_;
+  bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
   int32_t overflowX_ = 1;
   int32_t overflowY_ = 1;
   int clipsContent_ = 0;

@@ -56,7 +56,8 @@ int32_t FFLayoutCache::PositionCode(platform::Node& node) {
 // still being computed (a malformed, cyclic chain) ends the climb like the end of a chain.
 
 std::pair<int32_t, int32_t> FFLayoutCache::OffsetSum(platform::HTMLElement& element) {
-  std::vector<Ref<platform::HTMLElement>> chain;
+  std::vector<Ref<platform::HTMLElement>>& chain = offsetChain_;
+  chain.clear();
   Sum above;
   for (auto current = platform::MakeRef(&element); current;) {
     auto [entry, added] = offsets_.try_emplace(current->Identity());
@@ -74,11 +75,13 @@ std::pair<int32_t, int32_t> FFLayoutCache::OffsetSum(platform::HTMLElement& elem
     above.done = true;
     offsets_[(*it)->Identity()] = above;
   }
+  chain.clear();
   return {ClampToInt32(above.top), ClampToInt32(above.left)};
 }
 
 Ref<platform::Node> FFLayoutCache::AbsoluteStart(Ref<platform::Node> parent) {
-  std::vector<uintptr_t> chain;
+  std::vector<uintptr_t>& chain = startChain_;
+  chain.clear();
   Ref<platform::Node> result;
   for (Ref<platform::Node> current = std::move(parent); current;) {
     if (IsBodyOrRoot(*current)) {
@@ -103,7 +106,8 @@ Ref<platform::Node> FFLayoutCache::AbsoluteStart(Ref<platform::Node> parent) {
 }
 
 std::pair<int32_t, int32_t> FFLayoutCache::ScrollCorrection(Ref<platform::Node> p) {
-  std::vector<Ref<platform::Node>> chain;
+  std::vector<Ref<platform::Node>>& chain = correctionChain_;
+  chain.clear();
   Sum above;
   for (Ref<platform::Node> current = std::move(p); current && !IsBodyOrRoot(*current);) {
     auto [entry, added] = corrections_.try_emplace(current->Identity());
@@ -128,6 +132,7 @@ std::pair<int32_t, int32_t> FFLayoutCache::ScrollCorrection(Ref<platform::Node> 
     above.done = true;
     corrections_[(*it)->Identity()] = above;
   }
+  chain.clear();
   return {ClampToInt32(above.top), ClampToInt32(above.left)};
 }
 

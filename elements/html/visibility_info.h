@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "output/rect.h"
 #include "platform/platform.h"
@@ -39,6 +40,11 @@ class FFLayoutCache {
   bool IsBodyOrRoot(platform::Node& node) const;
   // The position code of a node's computed style (1 for non-elements).
   int32_t PositionCode(platform::Node& node);
+  // Records the position code its caller has read from the node's computed style, so
+  // that the style is not read again.
+  void NotePositionCode(platform::Node& node, int32_t code) {
+    positions_.try_emplace(node.Identity(), code);
+  }
   // Sum of offsetTop and offsetLeft of the element and its offset parents.
   std::pair<int32_t, int32_t> OffsetSum(platform::HTMLElement& element);
   // Where the scroll correction of an absolutely positioned element starts, given its
@@ -64,6 +70,11 @@ class FFLayoutCache {
   NodeMap<Sum> offsets_;
   NodeMap<Sum> corrections_;
   NodeMap<Start> starts_;
+  // The climbs' work lists, kept from one call to the next so that a climb allocates
+  // nothing once they have grown. (None of the climbs calls itself.)
+  std::vector<platform::Ref<platform::HTMLElement>> offsetChain_;
+  std::vector<platform::Ref<platform::Node>> correctionChain_;
+  std::vector<uintptr_t> startChain_;
 };
 
 // The visibility computation of one page node inside its document host (null for a

@@ -63,6 +63,7 @@ class FFXULBrowser : public FFXULElement, public FFHTMLBrowserControl {
 
   FFElementType GetElementType() const override { return kXULBrowser; }
   std::u16string GetSubType() const override { return u"BrowserControl"; }
+  FFDocumentHost* AsDocumentHost() override { return this; }
   // "Navigate" loads a location (and restarts the capture); "Invoke JavaScript" runs a
   // script in the page.
   int PerformControlCommands() override;

@@ -105,6 +105,27 @@ TEST(ContentWalker, BothPathsSelectTheirElementAsXPath) {
   }
 }
 
+TEST(ContentWalker, OrdinalsStayRightPastManyDifferentlyNamedSiblings) {
+  // More distinct names under one node than the short list of names holds, each name
+  // twice, so that the counts carry over when the walk switches to its map.
+  const char* names[] = {"div", "span", "p", "em", "b", "i", "u", "s", "h1", "h2", "h3", "h4"};
+  PageScene scene;
+  SceneNode body = scene.Page().Root("html").Add("body");
+  for (int round = 1; round <= 2; ++round) {
+    for (const char* name : names) body.Add(name).Add("a").Key(name + std::to_string(round));
+  }
+  PageCapture capture(scene);
+  ASSERT_EQ(capture.Walk(), 0);
+  for (int round = 1; round <= 2; ++round) {
+    for (const char* name : names) {
+      FFHTMLElement* link = capture.Element(name + std::to_string(round));
+      ASSERT_NE(link, nullptr) << name << round;
+      EXPECT_EQ(ToUtf8(link->GetFullElementPath()),
+                "html[1]/body[1]/" + std::string(name) + "[" + std::to_string(round) + "]/a[1]");
+    }
+  }
+}
+
 TEST(ContentWalker, ForcedNodesPointAndElementResults) {
   PageScene scene;
   SceneNode body = scene.Page().Root("html").Add("body").Key("body");

@@ -47,6 +47,7 @@ class TestHost : public FFElement, public FFDocumentHost {
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
   int CaptureProperties() override { return 0; }
   bool IsHidden() const override { return false; }
+  FFDocumentHost* AsDocumentHost() override { return this; }
   void ReleaseNode() override {
     body_.reset();
     root_.reset();

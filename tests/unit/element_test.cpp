@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "elements/element_arena.h"
+
 #include "support/xml_stream.h"
 
 namespace tessivane {
@@ -142,6 +148,111 @@ TEST(Element, DeepTreesAreDestroyedAndSearchedWithoutRecursion) {
   EXPECT_EQ(root->FindElementById(u"missing"), nullptr);
   EXPECT_EQ(root->PostProcess(), 0);
   root.reset();
+}
+
+// The children's ids in order, and in reverse order.
+std::string Order(const FFElement& parent) {
+  std::string forward, backward;
+  for (FFElement* child : parent.GetChildren()) forward += std::string(child->GetId().begin(), child->GetId().end());
+  for (auto it = parent.GetChildren().rbegin(); it != parent.GetChildren().rend(); ++it) {
+    backward += std::string((*it)->GetId().begin(), (*it)->GetId().end());
+  }
+  return forward + "/" + backward + "/" + std::to_string(parent.GetChildCount());
+}
+
+TEST(Element, ChildListKeepsItsOrderThroughInsertsMovesAndRemovals) {
+  ProbeElement root(u"R", kXULWindow);
+  ProbeElement other(u"O", kXULWindow);
+  auto* a = new ProbeElement(u"a", kHTMLDiv);
+  auto* b = new ProbeElement(u"b", kHTMLDiv);
+  auto* c = new ProbeElement(u"c", kHTMLDiv);
+  auto* d = new ProbeElement(u"d", kHTMLDiv);
+  EXPECT_EQ(Order(root), "//0");
+  root.AddChild(a);
+  root.AddChild(b);
+  root.InsertChild(c, 1);    // in the middle
+  root.InsertChild(d, 99);   // past the end: last
+  EXPECT_EQ(Order(root), "acbd/dbca/4");
+  root.InsertChildAfter(d, nullptr);  // null: first
+  root.InsertChildAfter(a, b);        // after the last one
+  EXPECT_EQ(Order(root), "dcba/abcd/4");
+  root.InsertChildAfter(b, &other);   // not a child here: first
+  EXPECT_EQ(Order(root), "bdca/acdb/4");
+  root.RemoveChild(d);
+  root.RemoveChild(d);  // no longer linked: nothing
+  EXPECT_EQ(Order(root), "bca/acb/3");
+  other.AddChild(d);    // removed, then taken by another parent
+  other.AddChild(b);    // moved from the first one
+  other.InsertChild(a, 0);
+  EXPECT_EQ(Order(root), "c/c/1");
+  EXPECT_EQ(Order(other), "adb/bda/3");
+  EXPECT_EQ(root.GetChildren().front(), c);
+  EXPECT_EQ(other.GetChildren().back(), b);
+}
+
+// An element that counts its destructions and carries a heap string, so that a leak or a
+// double destruction shows (with the sanitizers) as well as in the count.
+class CountedElement : public ProbeElement {
+ public:
+  CountedElement(int* destroyed, size_t payload = 0)
+      : ProbeElement(u"counted element with a long id", kHTMLDiv), destroyed_(destroyed),
+        payload_(payload, u'x') {}
+  ~CountedElement() override { ++*destroyed_; }
+
+ private:
+  int* destroyed_;
+  std::u16string payload_;
+};
+
+// An element larger than a quarter block: it gets a block of its own.
+class LargeElement : public CountedElement {
+ public:
+  using CountedElement::CountedElement;
+  std::array<char, FFElementArena::kBlockSize / 2> room{};
+};
+
+TEST(ElementArena, ElementsAreDestroyedWithTheirTreeWhateverTheyLiveIn) {
+  int destroyed = 0;
+  int made = 0;
+  {
+    FFElementArena arena;
+    EXPECT_EQ(arena.BlockCount(), 0u);
+    auto root = std::unique_ptr<FFElement>(new (&arena) CountedElement(&destroyed));
+    ++made;
+    FFElement* parent = root.get();
+    for (int i = 0; i < 1000; ++i) {
+      // Arena and heap elements mixed, as a capture mixes page and chrome elements.
+      FFElement* child = i % 3 == 0 ? new CountedElement(&destroyed, 40)
+                                    : new (&arena) CountedElement(&destroyed, 40);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(child) % alignof(std::max_align_t), 0u);
+      parent->AddChild(child);
+      ++made;
+      if (i % 10 == 0) parent = child;
+    }
+    EXPECT_GT(arena.BlockCount(), 1u);
+    const size_t blocks = arena.BlockCount();
+    FFElement* large = new (&arena) LargeElement(&destroyed);
+    ++made;
+    EXPECT_EQ(arena.BlockCount(), blocks + 1);
+    root->AddChild(large);
+    FFElement* small = new (&arena) CountedElement(&destroyed);  // still fits the current block
+    ++made;
+    EXPECT_EQ(arena.BlockCount(), blocks + 1);
+    root->AddChild(small);
+    FFElement* null = new (static_cast<FFElementArena*>(nullptr)) CountedElement(&destroyed);
+    ++made;
+    root->AddChild(null);
+
+    // A subtree deleted early, then the rest: each element once, in any order.
+    FFElement* subtree = *root->GetChildren().begin();
+    root->RemoveChild(subtree);
+    const int before = destroyed;
+    delete subtree;
+    EXPECT_GT(destroyed, before);
+    root.reset();
+    EXPECT_EQ(destroyed, made);
+  }
+  EXPECT_EQ(destroyed, made);
 }
 
 }  // namespace
