@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include "platform/gecko/collector_scripts.h"
 #include "platform/gecko/firefox_launcher.h"
@@ -46,13 +46,12 @@ std::string GeneratedPage(int elements) {
 using tessivane::bench::Median;
 using tessivane::bench::TimeMs;
 
-Json::Value Parsed(const Json::Value& answer) {
-  Json::Value value;
+// The collector's document alone: a tree whose root is the page's document.
+platform::model::JsonTree Parsed(platform::model::JsonTree answer) {
   std::string errors;
-  std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  const std::string text = answer.asString();
-  reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-  return value;
+  platform::model::JsonTree tree = std::move(*gecko::ParseCollectorAnswer(std::move(answer), errors));
+  tree.root() = platform::model::JsonValue(tree.root()["document"]);
+  return tree;
 }
 
 }  // namespace
@@ -70,22 +69,24 @@ int main(int argc, char** argv) {
     client.Navigate(gecko::FileUrl(path));
     Json::Value prefix(Json::arrayValue);
     prefix.append("c");
-    Json::Value document;
+    platform::model::JsonTree document;
     std::vector<double> before, on, later;
     for (int run = 0; run < runs; ++run) {
-      before.push_back(TimeMs([&] { document = client.ExecuteScript(gecko::ContentCollectorScript(), prefix); }));
+      before.push_back(TimeMs([&] { document = client.ExecuteScriptTree(gecko::ContentCollectorScript(), prefix); }));
     }
-    Json::Value page = Parsed(document)["document"];
+    platform::model::JsonTree page = Parsed(std::move(document));
+    const std::string pageText = platform::model::WriteJson(page.root());
     std::vector<std::string> notes;
-    double first = TimeMs([&] { gecko::CollectLiveAccessibility(client, page, notes); });
+    double first = TimeMs([&] { gecko::CollectLiveAccessibility(client, page, page.root(), notes); });
     for (int run = 0; run < runs; ++run) {
       on.push_back(TimeMs([&] { client.ExecuteScript(gecko::ContentCollectorScript(), prefix); }));
-      Json::Value again = page;
-      later.push_back(TimeMs([&] { gecko::CollectLiveAccessibility(client, again, notes); }));
+      // A fresh copy of the page, without the facts the first read wrote.
+      platform::model::JsonTree again = std::move(*platform::model::JsonTree::Parse(pageText, 512, nullptr));
+      later.push_back(TimeMs([&] { gecko::CollectLiveAccessibility(client, again, again.root(), notes); }));
     }
     size_t facts = 0;
-    for (const auto& targets : gecko::AccessibilityTargets(page)) {
-      for (const Json::Value* target : targets) facts += target->isMember("accessible") ? 1 : 0;
+    for (const auto& targets : gecko::AccessibilityTargets(page.root())) {
+      for (const platform::model::JsonValue* target : targets) facts += target->isMember("accessible") ? 1 : 0;
     }
     std::printf("%-9d %12.1f %12.1f %10.1f %14.1f %8zu\n", elements, Median(before), first, Median(later),
                 Median(on), facts);

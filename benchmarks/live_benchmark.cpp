@@ -18,27 +18,13 @@
 #include "platform/gecko/live_script_host.h"
 #include "platform/model/model_browser.h"
 #include "tessivane.h"
+#include "benchmarks/generated_page.h"
 #include "benchmarks/wall_timing.h"
 
 using namespace tessivane;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// A page of `elements` elements: the mix of forms, tables and articles, four children per
-// element below the body.
-std::string GeneratedPage(int elements) {
-  // Groups of ten elements, three levels deep: what forms, tables and articles hold, and
-  // only markup the HTML parser keeps as written, so the page has exactly `elements`.
-  static const char* const kGroup =
-      "<div style=\"position:relative\"><a href=\"#item\">link</a><button>Press</button>"
-      "<input type=\"text\" name=\"field\" value=\"text\"><label>Label</label>"
-      "<p>Some text of the page.</p><span>note</span>"
-      "<section style=\"overflow:hidden\"><em>more</em><a href=\"#next\">next</a></section></div>";
-  std::string page = "<!DOCTYPE html><html><head><title>Generated</title></head><body>";
-  for (int group = 0; group < elements / 10; ++group) page += kGroup;
-  return page + "</body></html>";
-}
 
 using tessivane::bench::Median;
 using tessivane::bench::TimeMs;
@@ -99,7 +85,7 @@ int main(int argc, char** argv) {
               "per-element ms", "document KB");
   for (int elements : {1000, 10000}) {
     std::string path = folder + "/page-" + std::to_string(elements) + ".html";
-    std::ofstream(path) << GeneratedPage(elements);
+    std::ofstream(path) << tessivane::bench::GeneratedPage(elements);
     client.SetContext(gecko::MarionetteClient::Context::kContent);
     client.Navigate(gecko::FileUrl(path));
     Json::Value prefix(Json::arrayValue);

@@ -4,8 +4,6 @@
 #include <iostream>
 #include <set>
 
-#include <json/writer.h>
-
 #include "platform/gecko/firefox_launcher.h"
 #include "platform/gecko/live_capture.h"
 #include "platform/gecko/live_script_host.h"
@@ -77,10 +75,7 @@ void HostLive::CheckBrowser() const {
 
 void HostLive::Record(const std::string& path) const {
   std::ofstream file(path, std::ios::binary);
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
-  file << Json::writeString(builder, state_->snapshot.scene) << "\n";
+  file << platform::model::WriteJson(state_->snapshot.scene.root()) << "\n";
   if (!file.flush()) throw LiveBrowserError(gecko::kCollectorFailed, "cannot write the scene to " + path);
 }
 

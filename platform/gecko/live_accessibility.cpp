@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include "platform/gecko/collector_scripts.h"
 #include "platform/gecko/live_capture.h"
@@ -11,47 +11,46 @@
 
 namespace tessivane::gecko {
 
+using platform::model::JsonTree;
+using platform::model::JsonValue;
+
 namespace {
 
 // A page element whose accessibility the capture reads (the script's READ set).
-bool IsTarget(const Json::Value& entry, bool htmlDocument) {
+bool IsTarget(const JsonValue& entry, bool htmlDocument) {
   if (!entry.isObject() || !entry["tag"].isString()) return false;
-  const Json::Value& ns = entry["ns"];
-  if (ns.isString() ? ns.asString() != "html" : !htmlDocument) return false;
-  const std::string name = entry["tag"].asString();
-  std::string_view tag = name;
+  const JsonValue& ns = entry["ns"];
+  if (ns.isString() ? ns.asStringView() != "html" : !htmlDocument) return false;
+  std::string_view tag = entry["tag"].asStringView();
   if (size_t colon = tag.rfind(':'); colon != std::string_view::npos) tag.remove_prefix(colon + 1);
   return tag == "select" || tag == "optgroup" || tag == "option";
 }
 
 // {"state", "bounds"} from [state, x, y, width, height] at `first`.
-Json::Value Facts(const Json::Value& fact, Json::ArrayIndex first) {
-  Json::Value facts(Json::objectValue);
-  facts["state"] = fact[first];
-  Json::Value& bounds = facts["bounds"] = Json::Value(Json::arrayValue);
-  for (Json::ArrayIndex k = first + 1; k < first + 5; ++k) bounds.append(fact[k]);
-  return facts;
+JsonValue Facts(JsonTree& tree, const JsonValue& fact, size_t first) {
+  return tree.Object({{"state", fact[first]},
+                      {"bounds", tree.Array({fact[first + 1], fact[first + 2], fact[first + 3], fact[first + 4]})}});
 }
 
-std::string DocumentName(const Json::Value& document) {
+std::string DocumentName(const JsonValue& document) {
   return document["url"].isString() ? document["url"].asString() : std::string("a document");
 }
 
 // Documents in the collectors' order: a document, then its frames' documents in document
 // order, depth first.
-std::vector<Json::Value*> DocumentsInOrder(Json::Value& contentDocument) {
-  std::vector<Json::Value*> order;
-  std::vector<Json::Value*> stack{&contentDocument};
-  std::vector<Json::Value*> frames;
+std::vector<JsonValue*> DocumentsInOrder(JsonValue& contentDocument) {
+  std::vector<JsonValue*> order;
+  std::vector<JsonValue*> stack{&contentDocument};
+  std::vector<JsonValue*> frames;
   while (!stack.empty()) {
-    Json::Value* document = stack.back();
+    JsonValue* document = stack.back();
     stack.pop_back();
     if (!document->isObject()) continue;
     order.push_back(document);
     frames.clear();
-    if ((*document)["nodes"].isArray()) {
-      for (Json::Value& entry : (*document)["nodes"]) {
-        if (entry.isObject() && entry.isMember("contentDocument")) frames.push_back(&entry["contentDocument"]);
+    if (JsonValue* nodes = document->find("nodes"); nodes && nodes->isArray()) {
+      for (JsonValue& entry : *nodes) {
+        if (JsonValue* inner = entry.find("contentDocument")) frames.push_back(inner);
       }
     }
     stack.insert(stack.end(), frames.rbegin(), frames.rend());
@@ -59,11 +58,11 @@ std::vector<Json::Value*> DocumentsInOrder(Json::Value& contentDocument) {
   return order;
 }
 
-std::vector<Json::Value*> TargetsOf(Json::Value& document) {
-  std::vector<Json::Value*> targets;
-  const bool html = document["type"].asString() == "html";
-  if (document["nodes"].isArray()) {
-    for (Json::Value& entry : document["nodes"]) {
+std::vector<JsonValue*> TargetsOf(JsonValue& document) {
+  std::vector<JsonValue*> targets;
+  const bool html = document["type"].asStringView() == "html";
+  if (JsonValue* nodes = document.find("nodes"); nodes && nodes->isArray()) {
+    for (JsonValue& entry : *nodes) {
       if (IsTarget(entry, html)) targets.push_back(&entry);
     }
   }
@@ -72,56 +71,58 @@ std::vector<Json::Value*> TargetsOf(Json::Value& document) {
 
 }  // namespace
 
-std::vector<std::vector<Json::Value*>> AccessibilityTargets(Json::Value& contentDocument) {
-  std::vector<std::vector<Json::Value*>> targets;
-  for (Json::Value* document : DocumentsInOrder(contentDocument)) targets.push_back(TargetsOf(*document));
+std::vector<std::vector<JsonValue*>> AccessibilityTargets(JsonValue& contentDocument) {
+  std::vector<std::vector<JsonValue*>> targets;
+  for (JsonValue* document : DocumentsInOrder(contentDocument)) targets.push_back(TargetsOf(*document));
   return targets;
 }
 
-void ApplyAccessibilityFacts(Json::Value& contentDocument, const Json::Value& answer,
+void ApplyAccessibilityFacts(JsonTree& tree, JsonValue& contentDocument, const JsonValue& answer,
                              std::vector<std::string>& notes) {
-  const Json::Value& reported = answer["documents"];
+  const JsonValue& reported = answer["documents"];
   if (!reported.isArray() || reported.empty()) return;
-  std::vector<Json::Value*> documents = DocumentsInOrder(contentDocument);
+  std::vector<JsonValue*> documents = DocumentsInOrder(contentDocument);
   if (reported.size() != documents.size()) {
     notes.push_back("the accessibility service saw other frames than the collector (the page changed); "
                     "accessibility states and bounds are derived");
     return;
   }
-  for (Json::ArrayIndex d = 0; d < reported.size(); ++d) {
-    Json::Value& document = *documents[d];
-    const Json::Value& answered = reported[d];
-    std::vector<Json::Value*> targets = TargetsOf(document);
+  for (size_t d = 0; d < reported.size(); ++d) {
+    JsonValue& document = *documents[d];
+    const JsonValue& answered = reported[d];
+    std::vector<JsonValue*> targets = TargetsOf(document);
     if (targets.empty()) continue;
-    const Json::Value& facts = answered["facts"];
+    const JsonValue& facts = answered["facts"];
     if (!answered["ready"].asBool()) {
       notes.push_back("the accessibility service had not built the tree of " + DocumentName(document) +
                       " in time; its accessibility states and bounds are derived");
       continue;
     }
-    if (answered["url"] != document["url"] || !facts.isArray() || facts.size() != targets.size()) {
+    if (!(answered["url"] == document["url"]) || !facts.isArray() || facts.size() != targets.size()) {
       notes.push_back("the page " + DocumentName(document) +
                       " changed between the collector and the accessibility service; its accessibility states "
                       "and bounds are derived");
       continue;
     }
-    for (Json::ArrayIndex i = 0; i < facts.size(); ++i) {
-      const Json::Value& fact = facts[i];
-      Json::Value accessible(Json::objectValue);
+    for (size_t i = 0; i < facts.size(); ++i) {
+      const JsonValue& fact = facts[i];
+      JsonValue accessible;
       if (fact.isNull()) {
-        accessible["present"] = false;
-      } else if (fact.isArray() && (fact.size() == 5 || fact.size() == 10)) {
-        accessible = Facts(fact, 0);
-        if (fact.size() == 10) accessible["list"] = Facts(fact, 5);
+        accessible = tree.Object({{"present", JsonValue(false)}});
+      } else if (fact.isArray() && fact.size() == 5) {
+        accessible = Facts(tree, fact, 0);
+      } else if (fact.isArray() && fact.size() == 10) {
+        accessible = Facts(tree, fact, 0);
+        tree.Set(accessible, "list", Facts(tree, fact, 5));
       } else {
         continue;  // the scene loader would refuse it; the model derives this element's facts
       }
-      (*targets[i])["accessible"] = std::move(accessible);
+      tree.Set(*targets[i], "accessible", accessible);
     }
   }
 }
 
-void CollectLiveAccessibility(MarionetteClient& client, Json::Value& contentDocument,
+void CollectLiveAccessibility(MarionetteClient& client, JsonTree& tree, JsonValue& contentDocument,
                               std::vector<std::string>& notes) {
   bool any = false;
   for (const auto& targets : AccessibilityTargets(contentDocument)) any = any || !targets.empty();
@@ -131,20 +132,21 @@ void CollectLiveAccessibility(MarionetteClient& client, Json::Value& contentDocu
   parameters["args"] = Json::Value(Json::arrayValue);
   parameters["args"].append(kAccessibilityWaitMs);
   parameters["sandbox"] = "system";
-  Json::Value answer;
+  std::optional<JsonTree> facts;
+  std::string errors;
   try {
-    answer = client.Command("WebDriver:ExecuteAsyncScript", parameters);
+    JsonTree answer = client.CommandTree("WebDriver:ExecuteAsyncScript", parameters);
+    facts = ParseCollectorAnswer(std::move(answer), errors);
   } catch (const LiveBrowserError& error) {
     if (error.Code() != kPageScriptFailed && error.Code() != kCommandFailed) throw;
     notes.push_back(std::string("the accessibility service could not be read (") + error.what() +
                     "); accessibility states and bounds are derived");
     return;
   }
-  if (answer.isObject() && answer.size() == 1 && answer.isMember("value")) answer = Json::Value(answer["value"]);
-  Json::Value facts;
-  std::string errors;
-  if (!ParseCollectorAnswer(answer, facts, errors)) facts = Json::Value();  // handled as a malformed answer
-  ApplyAccessibilityFacts(contentDocument, facts, notes);
+  if (!facts) return;  // handled as a malformed answer: the model derives the facts
+  // The facts' values become the tree's before the documents take them.
+  JsonValue answer = tree.Graft(std::move(*facts));
+  ApplyAccessibilityFacts(tree, contentDocument, answer, notes);
 }
 
 }  // namespace tessivane::gecko

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <json/value.h>
-
 #include "platform/gecko/marionette_client.h"
+#include "platform/model/json_tree.h"
 
 namespace tessivane::gecko {
 
@@ -21,19 +20,20 @@ inline constexpr int kAccessibilityWaitMs = 2000;
 // Element entries of `contentDocument` (the content collector's document, frames through
 // their "contentDocument"), per document in the collectors' order, that take accessibility
 // facts. Exposed for tests.
-std::vector<std::vector<Json::Value*>> AccessibilityTargets(Json::Value& contentDocument);
+std::vector<std::vector<platform::model::JsonValue*>> AccessibilityTargets(platform::model::JsonValue& contentDocument);
 
-// Pairs the accessibility collector's answer with the targets and writes the facts; a
-// document whose address or element count differs (the page changed between the two reads)
-// or that the service had not built in time keeps the model's derivation, with a note.
-void ApplyAccessibilityFacts(Json::Value& contentDocument, const Json::Value& answer,
-                             std::vector<std::string>& notes);
+// Pairs the accessibility collector's answer with the targets and writes the facts into
+// `tree`, which holds both the content document and the answer; a document whose address or
+// element count differs (the page changed between the two reads) or that the service had
+// not built in time keeps the model's derivation, with a note.
+void ApplyAccessibilityFacts(platform::model::JsonTree& tree, platform::model::JsonValue& contentDocument,
+                             const platform::model::JsonValue& answer, std::vector<std::string>& notes);
 
 // One round trip in the content context (none when the page has no target): runs
 // script/collect_accessibility.js and applies its answer. A script the browser refuses
 // leaves the derivation in place with a note; a lost or silent browser throws
 // LiveBrowserError.
-void CollectLiveAccessibility(MarionetteClient& client, Json::Value& contentDocument,
-                              std::vector<std::string>& notes);
+void CollectLiveAccessibility(MarionetteClient& client, platform::model::JsonTree& tree,
+                              platform::model::JsonValue& contentDocument, std::vector<std::string>& notes);
 
 }  // namespace tessivane::gecko

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include <json/reader.h>
+#include <json/value.h>
 
 #include "platform/gecko/collector_scripts.h"
 #include "platform/gecko/live_accessibility.h"
@@ -17,54 +17,57 @@ namespace tessivane::gecko {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using platform::model::JsonTree;
+using platform::model::JsonValue;
 
 // The element of a nested scene node tree with this key (the chrome document is shallow:
 // its shape is fixed, so an explicit stack of a few dozen entries suffices).
-Json::Value* FindKeyedNode(Json::Value& root, const std::string& key) {
-  std::vector<Json::Value*> stack{&root};
+JsonValue* FindKeyedNode(JsonValue& root, std::string_view key) {
+  std::vector<JsonValue*> stack{&root};
   while (!stack.empty()) {
-    Json::Value* node = stack.back();
+    JsonValue* node = stack.back();
     stack.pop_back();
     if (!node->isObject()) continue;
     if ((*node)["key"] == key) return node;
     for (const char* list : {"children", "anonymous"}) {
-      if (!node->isMember(list)) continue;
-      for (Json::Value& child : (*node)[list]) stack.push_back(&child);
+      JsonValue* children = node->find(list);
+      if (!children) continue;
+      for (JsonValue& child : *children) stack.push_back(&child);
     }
   }
   return nullptr;
 }
 
 // The collectors answer JSON text; an answer that is not JSON fails the collection.
-Json::Value ParseAnswer(const Json::Value& answer) {
-  Json::Value value;
+JsonTree ParseAnswer(JsonTree answer) {
   std::string errors;
-  if (!ParseCollectorAnswer(answer, value, errors)) {
-    throw LiveBrowserError(kCollectorFailed, "a collector's answer is not JSON: " + errors);
-  }
-  return value;
+  std::optional<JsonTree> value = ParseCollectorAnswer(std::move(answer), errors);
+  if (!value) throw LiveBrowserError(kCollectorFailed, "a collector's answer is not JSON: " + errors);
+  return std::move(*value);
 }
 
 // The entries with these keys in a collected document's node lists, frames' documents
 // included, found in one pass.
-std::map<std::string, Json::Value*> FindFlatEntries(Json::Value& document, const Json::Value& requests) {
-  std::map<std::string, Json::Value*> found;
-  for (const Json::Value& request : requests) found.emplace(request["key"].asString(), nullptr);
+std::map<std::string, JsonValue*, std::less<>> FindFlatEntries(JsonValue& document, const JsonValue& requests) {
+  std::map<std::string, JsonValue*, std::less<>> found;
+  for (const JsonValue& request : requests) found.emplace(request["key"].asString(), nullptr);
   size_t missing = found.size();
-  std::vector<Json::Value*> documents{&document};
+  std::vector<JsonValue*> documents{&document};
   while (!documents.empty() && missing > 0) {
-    Json::Value& at = *documents.back();
+    JsonValue& at = *documents.back();
     documents.pop_back();
-    for (Json::Value& entry : at["nodes"]) {
-      const Json::Value& key = entry["key"];
+    JsonValue* nodes = at.find("nodes");
+    if (!nodes) continue;
+    for (JsonValue& entry : *nodes) {
+      const JsonValue& key = entry["key"];
       if (key.isString()) {
-        auto wanted = found.find(key.asString());
+        auto wanted = found.find(key.asStringView());
         if (wanted != found.end() && !wanted->second) {
           wanted->second = &entry;
           --missing;
         }
       }
-      if (entry.isMember("contentDocument")) documents.push_back(&entry["contentDocument"]);
+      if (JsonValue* inner = entry.find("contentDocument")) documents.push_back(inner);
     }
   }
   return found;
@@ -91,54 +94,55 @@ class TopFrameGuard {
 
 // Documents of frames of another origin: the collector runs again inside each (Marionette
 // enters the frame through the window.frames indices the collector reported), and its
-// answer becomes the frame element's document. A frame that went away in between, or that
-// Marionette cannot enter, leaves a note; a lost browser ends the collection. Answers the
-// focus found inside each collected frame, by the frame element's key.
-std::map<std::string, Json::Value> CollectRemoteFrames(MarionetteClient& client, Json::Value& content,
-                                                       std::vector<std::string>& notes) {
+// answer becomes the frame element's document, grafted into `tree`. A frame that went away
+// in between, or that Marionette cannot enter, leaves a note; a lost browser ends the
+// collection. Answers the focus found inside each collected frame, by the frame element's key.
+std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClient& client, JsonTree& tree,
+                                                                  std::vector<std::string>& notes) {
   // One collected document and the frames of another origin its collector listed.
   struct Listing {
-    Json::Value* document;
-    Json::Value requests;  // [{"key", "frames", "what"}]
-    Json::Value chain;     // frame indices from the tab's page down to `document`
+    JsonValue* document;
+    JsonValue requests;        // [{"key", "frames", "what"}]
+    std::vector<int> chain;    // frame indices from the tab's page down to `document`
   };
-  std::map<std::string, Json::Value> focus;
+  std::map<std::string, JsonValue, std::less<>> focus;
+  JsonValue& content = tree.root();
   if (content["remote"].empty()) return focus;
-  std::vector<Listing> listings{{&content["document"], content["remote"], Json::Value(Json::arrayValue)}};
+  std::vector<Listing> listings{{content.find("document"), content["remote"], {}}};
   int collected = 0;
   TopFrameGuard guard(client);
   while (!listings.empty()) {
     Listing listing = std::move(listings.back());
     listings.pop_back();
-    std::map<std::string, Json::Value*> entries = FindFlatEntries(*listing.document, listing.requests);
-    for (const Json::Value& request : listing.requests) {
-      Json::Value chain = listing.chain;
-      for (const Json::Value& index : request["frames"]) chain.append(index);
-      const std::string key = request["key"].asString();
-      Json::Value* entry = entries[key];
-      if (!entry || chain.empty()) continue;
+    auto entries = FindFlatEntries(*listing.document, listing.requests);
+    for (const JsonValue& request : listing.requests) {
+      std::vector<int> chain = listing.chain;
+      for (const JsonValue& index : request["frames"]) chain.push_back(static_cast<int>(index.asInt64()));
+      std::string_view key = request["key"].asStringView();
+      auto entry = entries.find(key);
+      if (entry == entries.end() || !entry->second || chain.empty()) continue;
       // Keys unique in the whole scene: the page's are "c" and base-36 digits.
       Json::Value arguments(Json::arrayValue);
       arguments.append("f" + std::to_string(++collected) + ".");
-      Json::Value answer;
+      JsonTree answerTree;
       try {
         client.SwitchToTopFrame();
-        for (const Json::Value& index : chain) client.SwitchToFrame(index.asInt());
-        answer = ParseAnswer(client.ExecuteScript(ContentCollectorScript(), arguments));
+        for (int index : chain) client.SwitchToFrame(index);
+        answerTree = ParseAnswer(client.ExecuteScriptTree(ContentCollectorScript(), arguments));
       } catch (const LiveBrowserError& error) {
         if (error.Code() != kCommandFailed && error.Code() != kPageScriptFailed) throw;
         notes.push_back("the document of " + request["what"].asString() + " could not be collected: " + error.what());
         continue;
       }
+      // The answer's values become this tree's; the frame element takes its document.
+      JsonValue answer = tree.Graft(std::move(answerTree));
       if (!answer.isObject() || !answer["document"].isObject()) {
         throw LiveBrowserError(kCollectorFailed, "the collector's answer inside a frame is not a document");
       }
-      for (const Json::Value& note : answer["errors"]) notes.push_back(note.asString());
-      focus[key] = std::move(answer["focus"]);
-      // Adding the member leaves the other entries where they are.
-      Json::Value& document = (*entry)["contentDocument"];
-      document = std::move(answer["document"]);
-      if (!answer["remote"].empty()) listings.push_back({&document, std::move(answer["remote"]), chain});
+      for (const JsonValue& note : answer["errors"]) notes.push_back(note.asString());
+      focus[std::string(key)] = answer["focus"];
+      JsonValue& document = tree.Set(*entry->second, "contentDocument", answer["document"]);
+      if (!answer["remote"].empty()) listings.push_back({&document, answer["remote"], chain});
     }
   }
   return focus;
@@ -146,17 +150,17 @@ std::map<std::string, Json::Value> CollectRemoteFrames(MarionetteClient& client,
 
 }  // namespace
 
-bool ParseCollectorAnswer(const Json::Value& answer, Json::Value& value, std::string& errors) {
-  if (!answer.isString()) {
-    value = answer;
-    return true;
+std::optional<JsonTree> ParseCollectorAnswer(JsonTree answer, std::string& errors) {
+  if (!answer.root().isString()) return answer;
+  platform::model::JsonParseError problem;
+  std::optional<JsonTree> value = JsonTree::Parse(std::string(answer.root().asStringView()),
+                                                  platform::model::kSceneMaxJsonDepth, &problem);
+  if (!value) {
+    errors = problem.tooDeep ? "nested deeper than " + std::to_string(platform::model::kSceneMaxJsonDepth) + " levels"
+                             : problem.problem;
+    errors += " (at byte " + std::to_string(problem.offset) + ")";
   }
-  Json::CharReaderBuilder builder;
-  builder["collectComments"] = false;
-  builder["stackLimit"] = platform::model::kSceneMaxJsonDepth;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  const std::string& text = answer.asString();
-  return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+  return value;
 }
 
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times) {
@@ -172,55 +176,62 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
   client.SetContext(MarionetteClient::Context::kChrome);
   Json::Value chromeArguments(Json::arrayValue);
   chromeArguments.append(kLiveWindowHandle);
-  Json::Value chrome = ParseAnswer(client.ExecuteScript(ChromeCollectorScript(), chromeArguments));
+  JsonTree chrome = ParseAnswer(client.ExecuteScriptTree(ChromeCollectorScript(), chromeArguments));
   lap(spent.chrome);
   client.SetContext(MarionetteClient::Context::kContent);
   Json::Value contentArguments(Json::arrayValue);
   contentArguments.append("c");
-  Json::Value answer = client.ExecuteScript(ContentCollectorScript(), contentArguments);
+  JsonTree answer = client.ExecuteScriptTree(ContentCollectorScript(), contentArguments);
   lap(spent.content);
-  Json::Value content = ParseAnswer(answer);
-  answer = Json::Value();
-  if (!chrome.isObject() || !chrome["scene"].isObject() || !content.isObject() || !content["document"].isObject()) {
+  JsonTree content = ParseAnswer(std::move(answer));
+  if (!chrome.root().isObject() || !chrome.root()["scene"].isObject() || !content.root().isObject() ||
+      !content.root()["document"].isObject()) {
     throw LiveBrowserError(kCollectorFailed, "the collectors' answer is not a scene");
   }
   lap(spent.parse);
-  snapshot.scene = std::move(chrome["scene"]);
-  for (const Json::Value& note : content["errors"]) snapshot.notes.push_back(note.asString());
+  for (const JsonValue& note : content.root()["errors"]) snapshot.notes.push_back(note.asString());
   // Before the frames of other origins join the page: the accessibility collector reads
   // the documents this round trip read.
-  CollectLiveAccessibility(client, content["document"], snapshot.notes);
+  CollectLiveAccessibility(client, content, *content.root().find("document"), snapshot.notes);
   lap(spent.accessibility);
-  std::map<std::string, Json::Value> frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
+  auto frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
   lap(spent.frames);
 
-  Json::Value& chromeRoot = snapshot.scene["chrome"][0]["document"]["root"];
-  Json::Value* browser = FindKeyedNode(chromeRoot, "live-selected-browser");
+  // The scene is the chrome collector's, with the page in the selected browser.
+  const std::string where = chrome.root()["focus"].asString();
+  JsonTree& scene = snapshot.scene;
+  scene = std::move(chrome);
+  scene.root() = JsonValue(scene.root()["scene"]);
+  JsonValue page = scene.Graft(std::move(content));
+  JsonValue* chromeRoot = nullptr;
+  if (JsonValue* windows = scene.root().find("chrome"); windows && windows->isArray() && !windows->empty()) {
+    if (JsonValue* document = (*windows)[0].find("document")) chromeRoot = document->find("root");
+  }
+  JsonValue* browser = chromeRoot ? FindKeyedNode(*chromeRoot, "live-selected-browser") : nullptr;
   if (!browser) throw LiveBrowserError(kCollectorFailed, "the browser window shows no selected tab");
-  (*browser)["contentDocument"] = std::move(content["document"]);
+  scene.Set(*browser, "contentDocument", page["document"]);
 
   // The focus: the page's focused element, or the URL bar's input field.
-  const std::string where = chrome["focus"].asString();
-  Json::Value focus(Json::objectValue);
+  std::vector<std::pair<std::string_view, JsonValue>> focus;
   if (where == "content") {
-    const Json::Value* page = &content["focus"];
+    JsonValue focused = page["focus"];
     // A frame of another origin that holds the focus: the focus inside it.
-    for (auto inner = frameFocus.find((*page)["element"].asString()); inner != frameFocus.end();
-         inner = frameFocus.find((*page)["element"].asString())) {
-      page = &inner->second;
+    for (auto inner = frameFocus.find(focused["element"].asStringView()); inner != frameFocus.end();
+         inner = frameFocus.find(focused["element"].asStringView())) {
+      focused = inner->second;
     }
-    if (page->isMember("element")) focus["element"] = (*page)["element"];
-    else if ((*page)["document"].isString()) focus["document"] = (*page)["document"];
+    if (focused.isMember("element")) focus.emplace_back("element", focused["element"]);
+    else if (focused["document"].isString()) focus.emplace_back("document", focused["document"]);
   } else if (where != "chrome" && !where.empty()) {
-    focus["element"] = where;
+    focus.emplace_back("element", scene.String(where));
   }
-  if (!focus.empty()) snapshot.scene["focus"] = focus;
+  if (!focus.empty()) scene.Set(scene.root(), "focus", scene.Object(focus));
   return snapshot;
 }
 
-platform::model::Scene LoadLiveScene(const Json::Value& scene) {
+platform::model::Scene LoadLiveScene(const JsonTree& scene) {
   try {
-    return platform::model::LoadSceneValue(scene, "live browser");
+    return platform::model::LoadSceneTree(scene.root(), "live browser");
   } catch (const platform::model::SceneError& error) {
     throw LiveBrowserError(kCollectorFailed, std::string("the collected browser state is not a sound scene: ") + error.what());
   }

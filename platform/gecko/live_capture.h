@@ -5,12 +5,12 @@
 // into one scene document that the scene loader turns into the in-memory model, exactly as
 // it loads scene files.
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <json/value.h>
-
 #include "platform/gecko/marionette_client.h"
+#include "platform/model/json_tree.h"
 #include "platform/model/scene_loader.h"
 
 namespace tessivane::gecko {
@@ -19,13 +19,13 @@ namespace tessivane::gecko {
 inline constexpr int kLiveWindowHandle = 4100;
 
 struct LiveSnapshot {
-  Json::Value scene;                // scene JSON (docs/scene-format.md)
+  platform::model::JsonTree scene;  // scene JSON (docs/scene-format.md)
   std::vector<std::string> notes;   // documents the collectors could not read, and why
 };
 
-// A collector's answer into `value`: its JSON text parsed (an answer that is not text passes
-// as it is). False, with the reader's complaint in `errors`, when the text is not JSON.
-bool ParseCollectorAnswer(const Json::Value& answer, Json::Value& value, std::string& errors);
+// A collector's answer: its JSON text parsed (an answer that is not text passes as it is).
+// Nothing, with the reader's complaint in `errors`, when the text is not JSON.
+std::optional<platform::model::JsonTree> ParseCollectorAnswer(platform::model::JsonTree answer, std::string& errors);
 
 // Where one collection's time went, in milliseconds (the live benchmark reports it).
 struct LiveCollectTimes {
@@ -43,7 +43,7 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times 
 
 // Loads collected scene JSON; a scene the loader refuses becomes
 // LiveBrowserError(kCollectorFailed) with the loader's message.
-platform::model::Scene LoadLiveScene(const Json::Value& scene);
+platform::model::Scene LoadLiveScene(const platform::model::JsonTree& scene);
 
 // A "file://" URL for a local file (made absolute, percent-encoded).
 std::string FileUrl(const std::string& path);

@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 // Messages are "LENGTH:JSON"; a length with more digits than this is not Marionette.
 constexpr size_t kMaxLengthDigits = 12;
 constexpr uint64_t kMaxMessageBytes = uint64_t{1} << 32;
+constexpr uint64_t kReserveBytes = uint64_t{64} << 20;
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -154,7 +155,7 @@ void MarionetteClient::Send(const std::string& message) {
   }
 }
 
-Json::Value MarionetteClient::Receive(Clock::time_point deadline, const std::string& what) {
+std::string MarionetteClient::ReceiveText(Clock::time_point deadline, const std::string& what) {
   for (;;) {
     size_t colon = buffer_.find(':');
     if (colon != std::string::npos || buffer_.size() > kMaxLengthDigits) {
@@ -169,20 +170,21 @@ Json::Value MarionetteClient::Receive(Clock::time_point deadline, const std::str
         throw LiveBrowserError(kProtocolError, "the peer on " + endpoint_ + " sent a message that is not Marionette");
       }
       if (buffer_.size() - colon - 1 >= length) {
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        Json::Value value;
-        std::string errors;
-        const char* begin = buffer_.data() + colon + 1;
-        bool parsed = reader->parse(begin, begin + length, &value, &errors);
-        buffer_.erase(0, colon + 1 + length);
-        if (!parsed) {
-          Close();
-          throw LiveBrowserError(kProtocolError, "the browser on " + endpoint_ + " sent malformed JSON: " + errors);
+        std::string text;
+        if (buffer_.size() - colon - 1 == length) {
+          // The usual case, one whole message: its bytes move out instead of being copied.
+          buffer_.erase(0, colon + 1);
+          text = std::move(buffer_);
+          buffer_.clear();
+        } else {
+          text = buffer_.substr(colon + 1, length);
+          buffer_.erase(0, colon + 1 + length);
         }
-        return value;
+        return text;
       }
+      // Room for the rest of a long message at once (a length is only a claim: bounded).
+      size_t room = colon + 1 + static_cast<size_t>(std::min<uint64_t>(length, kReserveBytes));
+      if (buffer_.capacity() < room) buffer_.reserve(room);
     }
     pollfd waiting{socket_, POLLIN, 0};
     int ready = poll(&waiting, 1, RemainingMs(deadline));
@@ -203,7 +205,21 @@ Json::Value MarionetteClient::Receive(Clock::time_point deadline, const std::str
   }
 }
 
-Json::Value MarionetteClient::Command(const std::string& name, const Json::Value& parameters) {
+Json::Value MarionetteClient::Receive(Clock::time_point deadline, const std::string& what) {
+  std::string text = ReceiveText(deadline, what);
+  Json::CharReaderBuilder builder;
+  builder["collectComments"] = false;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::Value value;
+  std::string errors;
+  if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) {
+    Close();
+    throw LiveBrowserError(kProtocolError, "the browser on " + endpoint_ + " sent malformed JSON: " + errors);
+  }
+  return value;
+}
+
+uint64_t MarionetteClient::SendCommand(const std::string& name, const Json::Value& parameters) {
   uint64_t id = nextId_++;
   Json::Value message(Json::arrayValue);
   message.append(0);
@@ -211,6 +227,18 @@ Json::Value MarionetteClient::Command(const std::string& name, const Json::Value
   message.append(name);
   message.append(parameters.isNull() ? Json::Value(Json::objectValue) : parameters);
   Send(Serialize(message));
+  return id;
+}
+
+void MarionetteClient::ThrowCommandError(const std::string& name, const std::string& kind, const std::string& text) {
+  if (kind == "javascript error" || kind == "script timeout") {
+    throw LiveBrowserError(kPageScriptFailed, "page script failed: " + text);
+  }
+  throw LiveBrowserError(kCommandFailed, name + " failed: " + (kind.empty() ? "" : kind + ": ") + text);
+}
+
+Json::Value MarionetteClient::Command(const std::string& name, const Json::Value& parameters) {
+  uint64_t id = SendCommand(name, parameters);
   Clock::time_point deadline = Clock::now() + timeouts_.command;
   for (;;) {
     Json::Value answer = Receive(deadline, name);
@@ -221,12 +249,40 @@ Json::Value MarionetteClient::Command(const std::string& name, const Json::Value
     if (!error.isNull()) {
       std::string kind = error.isObject() ? error.get("error", "").asString() : "";
       std::string text = error.isObject() ? error.get("message", "").asString() : Serialize(error);
-      if (kind == "javascript error" || kind == "script timeout") {
-        throw LiveBrowserError(kPageScriptFailed, "page script failed: " + text);
-      }
-      throw LiveBrowserError(kCommandFailed, name + " failed: " + (kind.empty() ? "" : kind + ": ") + text);
+      ThrowCommandError(name, kind, text);
     }
     return answer[3];
+  }
+}
+
+platform::model::JsonTree MarionetteClient::CommandTree(const std::string& name, const Json::Value& parameters) {
+  using platform::model::JsonTree;
+  using platform::model::JsonValue;
+  uint64_t id = SendCommand(name, parameters);
+  Clock::time_point deadline = Clock::now() + timeouts_.command;
+  for (;;) {
+    platform::model::JsonParseError problem;
+    // Envelopes are shallow; what they carry is JSON text or small values.
+    std::optional<JsonTree> answer = JsonTree::Parse(ReceiveText(deadline, name), 1000, &problem);
+    if (!answer) {
+      Close();
+      throw LiveBrowserError(kProtocolError, "the browser on " + endpoint_ + " sent malformed JSON: " +
+                                                 problem.problem + " (at byte " + std::to_string(problem.offset) + ")");
+    }
+    const JsonValue& message = answer->root();
+    if (!message.isArray() || message.size() != 4 || !message[0].isIntegral() || message[0].asInt64() != 1) continue;
+    if (!message[1].isIntegral() || message[1].asUInt64() != id) continue;
+    const JsonValue& error = message[2];
+    if (!error.isNull()) {
+      std::string kind = error.isObject() ? error["error"].asString() : "";
+      std::string text = error.isObject() ? error["message"].asString() : platform::model::WriteJson(error);
+      ThrowCommandError(name, kind, text);
+    }
+    // Commands answer either the value itself or an object {"value": ...}.
+    JsonValue result = message[3];
+    if (result.isObject() && result.size() == 1 && result.isMember("value")) result = result["value"];
+    answer->root() = result;
+    return std::move(*answer);
   }
 }
 
@@ -267,6 +323,13 @@ Json::Value MarionetteClient::ExecuteScript(const std::string& body, const Json:
   parameters["script"] = body;
   parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
   return Unwrapped(Command("WebDriver:ExecuteScript", parameters));
+}
+
+platform::model::JsonTree MarionetteClient::ExecuteScriptTree(const std::string& body, const Json::Value& arguments) {
+  Json::Value parameters(Json::objectValue);
+  parameters["script"] = body;
+  parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
+  return CommandTree("WebDriver:ExecuteScript", parameters);
 }
 
 void MarionetteClient::Navigate(const std::string& url) {

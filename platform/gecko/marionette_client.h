@@ -13,6 +13,8 @@
 
 #include <json/value.h>
 
+#include "platform/model/json_tree.h"
+
 namespace tessivane::gecko {
 
 // Codes of the live-browser failures (docs/error-codes.md).
@@ -71,6 +73,9 @@ class MarionetteClient {
   // kConnectionClosed; no answer in time kCommandTimedOut (the connection is then closed,
   // since a late answer would be mistaken for the next one's).
   Json::Value Command(const std::string& name, const Json::Value& parameters = Json::Value());
+  // The same, with the answer read into a compact tree (platform/model/json_tree.h), an
+  // object {"value": ...} unwrapped: for large answers, such as the collectors' JSON text.
+  platform::model::JsonTree CommandTree(const std::string& name, const Json::Value& parameters);
 
   void NewSession();
   void DeleteSession();
@@ -79,6 +84,7 @@ class MarionetteClient {
   // Runs `body` as a function body with `arguments` in the current context; answers its
   // return value.
   Json::Value ExecuteScript(const std::string& body, const Json::Value& arguments = Json::Value(Json::arrayValue));
+  platform::model::JsonTree ExecuteScriptTree(const std::string& body, const Json::Value& arguments);
   // Loads a page in the selected tab and waits until it has loaded.
   void Navigate(const std::string& url);
   std::string CurrentUrl();
@@ -104,7 +110,12 @@ class MarionetteClient {
  private:
   MarionetteClient(int socket, std::string endpoint, const Timeouts& timeouts);
   void Send(const std::string& message);
+  // Sends a command; answers its id.
+  uint64_t SendCommand(const std::string& name, const Json::Value& parameters);
+  // The text of the next message.
+  std::string ReceiveText(std::chrono::steady_clock::time_point deadline, const std::string& what);
   Json::Value Receive(std::chrono::steady_clock::time_point deadline, const std::string& what);
+  [[noreturn]] void ThrowCommandError(const std::string& name, const std::string& kind, const std::string& text);
   void Close();
 
   int socket_ = -1;

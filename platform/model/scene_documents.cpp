@@ -106,18 +106,18 @@ const AttributeData* FindDuplicateName(const std::vector<AttributeData>& attribu
 
 // The number of nodes written below `top` (itself included), not counting hosted documents:
 // reserving them up front spares the node list its regrowth.
-size_t CountNodes(const Json::Value& top) {
+size_t CountNodes(const JsonValue& top) {
   size_t count = 0;
-  std::vector<const Json::Value*> stack{&top};
+  std::vector<const JsonValue*> stack{&top};
   while (!stack.empty()) {
-    const Json::Value* node = stack.back();
+    const JsonValue* node = stack.back();
     stack.pop_back();
     ++count;
     if (!node->isObject()) continue;
     for (const char* list : {"children", "anonymous"}) {
-      const Json::Value& children = (*node)[list];
+      const JsonValue& children = (*node)[list];
       if (!children.isArray()) continue;
-      for (const Json::Value& child : children) stack.push_back(&child);
+      for (const JsonValue& child : children) stack.push_back(&child);
     }
   }
   return count;
@@ -127,9 +127,9 @@ size_t CountNodes(const Json::Value& top) {
 
 // ---- Chrome windows and documents ----
 
-void SceneLoaderImpl::ReadChromeWindows(const Json::Value& value, const JsonPath& at) {
+void SceneLoaderImpl::ReadChromeWindows(const JsonValue& value, const JsonPath& at) {
   ExpectArray(value, at);
-  for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+  for (size_t i = 0; i < value.size(); ++i) {
     const JsonPath* path = Keep(at.Element(i));
     auto fields = Collect(value[i], *path, kChromeFields);
     if (!fields.Has(kWindow)) Fail(*path, "a chrome window needs a \"window\"");
@@ -157,7 +157,7 @@ void SceneLoaderImpl::ReadChromeWindows(const Json::Value& value, const JsonPath
   }
 }
 
-DocShellIndex SceneLoaderImpl::AddDocument(const Json::Value& value, const JsonPath& at,
+DocShellIndex SceneLoaderImpl::AddDocument(const JsonValue& value, const JsonPath& at,
                                            DocumentOrigin origin) {
   auto document = static_cast<DocumentIndex>(browser_.documents.size());
   browser_.documents.emplace_back();
@@ -286,9 +286,9 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
 
   if (fields.Has(kSelection)) {
     const JsonPath* selectionPath = Keep(fields.PathOf(kSelection));
-    const Json::Value& ranges = *fields[kSelection];
+    const JsonValue& ranges = *fields[kSelection];
     ExpectArray(ranges, *selectionPath);
-    for (Json::ArrayIndex i = 0; i < ranges.size(); ++i) {
+    for (size_t i = 0; i < ranges.size(); ++i) {
       const JsonPath* rangePath = Keep(selectionPath->Element(i));
       auto range = Collect(ranges[i], *rangePath, kRangeFields);
       SelectionLink link{item.document, document.selection.size(), {}, {}, nullptr, nullptr};
@@ -298,7 +298,7 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
           Fail(*rangePath, "a range needs \"" + std::string(kRangeFields[field]) + "\"");
         }
         const JsonPath* boundaryPath = Keep(range.PathOf(field));
-        const Json::Value& boundary = *range[field];
+        const JsonValue& boundary = *range[field];
         if (!boundary.isArray() || boundary.size() != 2) {
           Fail(*boundaryPath, "expected [key, offset], got " + std::string(DescribeType(boundary)));
         }
@@ -327,7 +327,7 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
   Namespace inherited = NamespaceOfDocument(document.kind);
   if (fields.Has(kRoot)) {
     const JsonPath* rootPath = Keep(fields.PathOf(kRoot));
-    const Json::Value& root = *fields[kRoot];
+    const JsonValue& root = *fields[kRoot];
     if (!root.isObject() || !root.isMember("tag")) {
       Fail(*rootPath, "the document element must be an element (an object with \"tag\")");
     }
@@ -335,17 +335,19 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
     nodeWork_.push_back(NodeItem{&root, rootPath, item.document, 0, inherited, false, false, false, false});
   } else if (fields.Has(kNodes)) {
     const JsonPath* nodesPath = Keep(fields.PathOf(kNodes));
-    const Json::Value& entries = *fields[kNodes];
+    const JsonValue& entries = *fields[kNodes];
     ExpectArray(entries, *nodesPath);
     if (entries.empty()) return;
     size_t count = 1;
-    for (const Json::Value& entry : entries) count += CountNodes(entry);
+    for (const JsonValue& entry : entries) count += CountNodes(entry);
     document.nodes.reserve(count);
+    // Most entries have a key: the table grows once.
+    keys_.reserve(keys_.size() + entries.size());
     // The first entry is the document element; the others find their parents by key once
     // every key is known.
     size_t base = nodeWork_.size();
     int64_t i = 0;
-    for (const Json::Value& entry : entries) {
+    for (const JsonValue& entry : entries) {
       bool first = i == 0;
       bool anonymous = entry.isObject() && entry.isMember("anonymousParent");
       nodeWork_.push_back(NodeItem{&entry, Keep(nodesPath->Element(i++)), item.document,
@@ -371,7 +373,7 @@ void SceneLoaderImpl::RunNodeWork() {
   }
 }
 
-void SceneLoaderImpl::QueueChildren(const Json::Value& list, const JsonPath& at,
+void SceneLoaderImpl::QueueChildren(const JsonValue& list, const JsonPath& at,
                                     DocumentIndex document, NodeIndex parent, bool anonymous,
                                     Namespace inherited, bool inAnonymous) {
   ExpectArray(list, at);
@@ -379,7 +381,7 @@ void SceneLoaderImpl::QueueChildren(const Json::Value& list, const JsonPath& at,
   // reversed on the work stack so that they are read first to last.
   size_t base = nodeWork_.size();
   int64_t i = 0;
-  for (const Json::Value& child : list) {
+  for (const JsonValue& child : list) {
     nodeWork_.push_back(NodeItem{&child, Keep(at.Element(i++)), document, parent, inherited,
                                  inAnonymous, anonymous, false, false});
   }
@@ -387,7 +389,7 @@ void SceneLoaderImpl::QueueChildren(const Json::Value& list, const JsonPath& at,
 }
 
 void SceneLoaderImpl::ReadNode(const NodeItem& item) {
-  const Json::Value& json = *item.json;
+  const JsonValue& json = *item.json;
   const JsonPath& at = *item.path;
   // Nodes are numbered in the order they are read: document order, anonymous content after
   // the explicit children of its element.
@@ -483,16 +485,22 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
   }
   if (fields.Has(kAttrs)) {
     JsonPath attrsPath = fields.PathOf(kAttrs);
-    const Json::Value& attrs = *fields[kAttrs];
+    const JsonValue& attrs = *fields[kAttrs];
     if (attrs.isObject()) {
-      for (auto it = attrs.begin(); it != attrs.end(); ++it) {
-        std::string_view name = MemberName(it);
+      // Name order, as documented: JSON objects keep no order of their own.
+      std::vector<const JsonValue*>& sorted = memberScratch_;
+      sorted.clear();
+      for (const JsonValue& attribute : attrs) sorted.push_back(&attribute);
+      std::sort(sorted.begin(), sorted.end(),
+                [](const JsonValue* a, const JsonValue* b) { return a->key() < b->key(); });
+      for (const JsonValue* attribute : sorted) {
+        std::string_view name = attribute->key();
         JsonPath path = attrsPath.Member(name);
-        node.attributes.push_back({Utf8ToUtf16(name), ScalarText(*it, path)});
+        node.attributes.push_back({Utf8ToUtf16(name), ScalarText(*attribute, path)});
       }
     } else if (attrs.isArray()) {
       int64_t i = 0;
-      for (const Json::Value& pair : attrs) {
+      for (const JsonValue& pair : attrs) {
         JsonPath path = attrsPath.Element(i++);
         if (!pair.isArray() || pair.size() != 2) {
           Fail(path, "expected [name, value], got " + std::string(DescribeType(pair)));
@@ -520,21 +528,21 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
     box.rect = FractionalRect(*fields[kBox], path);
     if (fields.Has(kRects)) {
       JsonPath rectsPath = fields.PathOf(kRects);
-      const Json::Value& rects = *fields[kRects];
+      const JsonValue& rects = *fields[kRects];
       ExpectArray(rects, rectsPath);
-      for (Json::ArrayIndex i = 0; i < rects.size(); ++i) {
+      for (size_t i = 0; i < rects.size(); ++i) {
         JsonPath rectPath = rectsPath.Element(i);
         box.lineRects.push_back(FractionalRect(rects[i], rectPath));
       }
     }
     if (fields.Has(kBorder)) {
       JsonPath borderPath = fields.PathOf(kBorder);
-      const Json::Value& border = *fields[kBorder];
+      const JsonValue& border = *fields[kBorder];
       std::array<double, 4> widths{};
       if (border.isNumeric() && !border.isBool()) {
         widths.fill(Number(border, borderPath));
       } else if (border.isArray() && border.size() == 4) {
-        for (Json::ArrayIndex i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < 4; ++i) {
           JsonPath widthPath = borderPath.Element(i);
           widths[i] = Number(border[i], widthPath);
         }
@@ -582,13 +590,13 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
 
   if (fields.Has(kStyle)) {
     JsonPath stylePath = fields.PathOf(kStyle);
-    const Json::Value& style = *fields[kStyle];
+    const JsonValue& style = *fields[kStyle];
     ExpectObject(style, stylePath);
     bool overflow = false;
-    for (auto it = style.begin(); it != style.end(); ++it) {
-      std::string_view property = MemberName(it);
+    for (const JsonValue& member : style) {
+      std::string_view property = member.key();
       JsonPath path = stylePath.Member(property);
-      node.style.push_back({Utf8ToUtf16(property), ScalarText(*it, path)});
+      node.style.push_back({Utf8ToUtf16(property), ScalarText(member, path)});
       overflow = overflow || property == "overflow";
     }
     if (overflow) {
@@ -650,7 +658,7 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
   }
   if (fields.Has(kAccessible)) {
     JsonPath path = fields.PathOf(kAccessible);
-    const Json::Value& accessible = *fields[kAccessible];
+    const JsonValue& accessible = *fields[kAccessible];
     if (accessible.isBool()) {
       node.EditAccessible().present = accessible.asBool();
     } else {
@@ -727,14 +735,14 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
   }
 }
 
-TreeData SceneLoaderImpl::ReadTree(const Json::Value& value, const JsonPath& at) {
+TreeData SceneLoaderImpl::ReadTree(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kTreeFields);
   TreeData tree;
   if (fields.Has(kColumns)) {
     JsonPath columnsPath = fields.PathOf(kColumns);
     ExpectArray(*fields[kColumns], columnsPath);
     int64_t i = 0;
-    for (const Json::Value& columnJson : *fields[kColumns]) {
+    for (const JsonValue& columnJson : *fields[kColumns]) {
       JsonPath columnPath = columnsPath.Element(i++);
       auto column = Collect(columnJson, columnPath, kColumnFields);
       TreeColumnData data;
@@ -761,7 +769,7 @@ TreeData SceneLoaderImpl::ReadTree(const Json::Value& value, const JsonPath& at)
     JsonPath rowsPath = fields.PathOf(kRows);
     ExpectArray(*fields[kRows], rowsPath);
     int64_t i = 0;
-    for (const Json::Value& rowJson : *fields[kRows]) {
+    for (const JsonValue& rowJson : *fields[kRows]) {
       JsonPath rowPath = rowsPath.Element(i++);
       auto row = Collect(rowJson, rowPath, kRowFields);
       TreeRowData data;
@@ -769,7 +777,7 @@ TreeData SceneLoaderImpl::ReadTree(const Json::Value& value, const JsonPath& at)
         JsonPath cellsPath = row.PathOf(kCells);
         ExpectArray(*row[kCells], cellsPath);
         int64_t c = 0;
-        for (const Json::Value& cell : *row[kCells]) {
+        for (const JsonValue& cell : *row[kCells]) {
           JsonPath cellPath = cellsPath.Element(c++);
           data.cells.push_back(Text(cell, cellPath));
         }
@@ -895,7 +903,7 @@ void SceneLoaderImpl::ResolveSelections() {
   }
 }
 
-void SceneLoaderImpl::ReadFocus(const Json::Value& value, const JsonPath& at) {
+void SceneLoaderImpl::ReadFocus(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kFocusFields);
   FocusData& focus = browser_.focus;
   if (fields.Has(kFocusElement)) {

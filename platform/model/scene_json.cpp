@@ -1,12 +1,8 @@
 #include "platform/model/scene_json.h"
 
 #include <algorithm>
-#include <charconv>
-#include <memory>
 #include <optional>
 #include <vector>
-
-#include <json/reader.h>
 
 #include "platform/model/scene_loader.h"
 
@@ -125,45 +121,6 @@ TextPosition PositionOf(std::string_view text, size_t offset) {
   return position;
 }
 
-size_t OffsetOf(std::string_view text, size_t line, size_t column) {
-  size_t offset = 0;
-  for (size_t current = 1; current < line && offset < text.size(); ++offset) {
-    if (text[offset] == '\n') ++current;
-  }
-  return std::min(text.size(), offset + (column > 0 ? column - 1 : 0));
-}
-
-// JsonCpp reports "* Line 3, Column 14\n  Missing ',' or '}' in object declaration\n...".
-struct ReaderError {
-  size_t line = 0;
-  size_t column = 0;
-  std::string problem;
-};
-
-ReaderError ParseReaderError(const std::string& errors) {
-  ReaderError error;
-  size_t at = errors.find("Line ");
-  if (at != std::string::npos) {
-    const char* p = errors.data() + at + 5;
-    const char* end = errors.data() + errors.size();
-    auto lineResult = std::from_chars(p, end, error.line);
-    p = lineResult.ptr;
-    size_t columnAt = errors.find("Column ", static_cast<size_t>(p - errors.data()));
-    if (columnAt != std::string::npos) {
-      std::from_chars(errors.data() + columnAt + 7, end, error.column);
-    }
-  }
-  size_t lineEnd = errors.find('\n');
-  size_t problemStart = lineEnd == std::string::npos ? errors.size() : lineEnd + 1;
-  size_t problemEnd = errors.find('\n', problemStart);
-  std::string problem = errors.substr(problemStart, problemEnd == std::string::npos
-                                                       ? std::string::npos
-                                                       : problemEnd - problemStart);
-  size_t first = problem.find_first_not_of(' ');
-  error.problem = first == std::string::npos ? errors : problem.substr(first);
-  return error;
-}
-
 std::string Located(const std::string& name, std::string_view text, size_t offset) {
   TextPosition position = PositionOf(text, offset);
   JsonScanner scanner(text);
@@ -201,59 +158,42 @@ std::string JsonPath::ToString() const {
   return out;
 }
 
-Json::Value ParseJson(std::string_view text, const std::string& name, int maxDepth) {
-  JsonScanner depthScanner(text);
-  if (auto offset = depthScanner.Scan(text.size(), static_cast<size_t>(maxDepth))) {
-    throw SceneError(Located(name, text, *offset) + ": JSON nested deeper than " +
+JsonTree ParseJson(std::string_view text, const std::string& name, int maxDepth) {
+  JsonParseError error;
+  // The tree decodes strings in place in its own copy; messages read the text as given.
+  std::optional<JsonTree> tree = JsonTree::Parse(std::string(text), static_cast<size_t>(maxDepth), &error);
+  if (tree && !tree->root().isObject() && !tree->root().isArray()) {
+    error.offset = 0;
+    error.problem = "A valid JSON document must be either an array or an object value.";
+    tree.reset();
+  }
+  if (tree) return std::move(*tree);
+  if (error.tooDeep) {
+    throw SceneError(Located(name, text, error.offset) + ": JSON nested deeper than " +
                      std::to_string(maxDepth) +
                      " levels; write deep documents with the flat \"nodes\" list");
   }
-
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  // The depth was checked above; the reader's own limit must not fire first.
-  builder["stackLimit"] = maxDepth + 8;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  Json::Value root;
-  std::string errors;
-  bool parsed = false;
-  try {
-    parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-  } catch (const std::exception& e) {
-    errors = e.what();
-  }
-  if (!parsed) {
-    ReaderError error = ParseReaderError(errors);
-    size_t offset = error.line > 0 ? OffsetOf(text, error.line, error.column) : 0;
-    throw SceneError(Located(name, text, offset) + ": malformed JSON: " + error.problem);
-  }
-  return root;
+  throw SceneError(Located(name, text, error.offset) + ": malformed JSON: " + error.problem);
 }
 
-std::string_view DescribeType(const Json::Value& value) {
+std::string_view DescribeType(const JsonValue& value) {
   switch (value.type()) {
-    case Json::nullValue:
+    case JsonValue::Type::kNull:
       return "null";
-    case Json::intValue:
-    case Json::uintValue:
-    case Json::realValue:
+    case JsonValue::Type::kInt:
+    case JsonValue::Type::kUInt:
+    case JsonValue::Type::kReal:
       return "a number";
-    case Json::stringValue:
+    case JsonValue::Type::kString:
       return "a string";
-    case Json::booleanValue:
+    case JsonValue::Type::kBool:
       return "a boolean";
-    case Json::arrayValue:
+    case JsonValue::Type::kArray:
       return "an array";
-    case Json::objectValue:
+    case JsonValue::Type::kObject:
       return "an object";
   }
   return "a value";
-}
-
-std::string_view MemberName(const Json::Value::const_iterator& it) {
-  const char* end = nullptr;
-  const char* begin = it.memberName(&end);
-  return begin ? std::string_view(begin, static_cast<size_t>(end - begin)) : std::string_view();
 }
 
 }  // namespace tessivane::platform::model::scene

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <json/value.h>
+#include "platform/model/json_tree.h"
 
 #include "platform/geometry.h"
 
@@ -29,15 +29,12 @@ struct JsonPath {
 // Appends one path step to `out` in the form ToString uses.
 void AppendPathStep(std::string& out, std::string_view key, int64_t index);
 
-// Parses strict JSON (no comments, no trailing text, no duplicate member names). Refuses
-// nesting deeper than `maxDepth` before the recursive reader sees it. Throws SceneError with
+// Parses strict JSON (no comments, no trailing text, no duplicate member names, an object or
+// an array at the root, nesting at most `maxDepth` deep). Throws SceneError with
 // "<name>:<line>:<column>: <path>: <problem>".
-Json::Value ParseJson(std::string_view text, const std::string& name, int maxDepth);
+JsonTree ParseJson(std::string_view text, const std::string& name, int maxDepth);
 
 // "a string", "an array", ... for messages.
-std::string_view DescribeType(const Json::Value& value);
-
-// A member name without copying it.
-std::string_view MemberName(const Json::Value::const_iterator& it);
+std::string_view DescribeType(const JsonValue& value);
 
 }  // namespace tessivane::platform::model::scene

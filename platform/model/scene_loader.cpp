@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/model/json_tree_jsoncpp.h"
+#include "platform/model/json_tree_jsoncpp.h"
 #include "platform/model/scene_json.h"
 #include "platform/model/scene_loader_impl.h"
 
@@ -71,7 +73,7 @@ constexpr int64_t kFirstAssignedMenuHandle = 0x10001;
 
 }  // namespace
 
-SceneLoaderImpl::SceneLoaderImpl(const Json::Value& root, std::string name)
+SceneLoaderImpl::SceneLoaderImpl(const JsonValue& root, std::string name)
     : SceneReader(std::move(name)), root_(root) {}
 
 const JsonPath* SceneLoaderImpl::Keep(const JsonPath& path) {
@@ -104,6 +106,7 @@ Scene SceneLoaderImpl::Load() {
   AssignMenuHandles();
   FinishWindows(*scene.windowSystem);
   scene.browser = std::move(browser_);
+  scene.nodeKeys.reserve(keys_.size());
   for (const auto& [key, target] : keys_) {
     if (target.document) {
       scene.documentKeys.emplace(std::string(key), target.node.document);
@@ -116,7 +119,7 @@ Scene SceneLoaderImpl::Load() {
 
 // ---- System and threads ----
 
-void SceneLoaderImpl::ReadSystem(const Json::Value& value, const JsonPath& at) {
+void SceneLoaderImpl::ReadSystem(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kSystemFields);
   if (fields.Has(kOs)) {
     JsonPath osPath = fields.PathOf(kOs);
@@ -145,21 +148,21 @@ void SceneLoaderImpl::ReadSystem(const Json::Value& value, const JsonPath& at) {
   }
   if (fields.Has(kMetrics)) {
     JsonPath metricsPath = fields.PathOf(kMetrics);
-    const Json::Value& metrics = *fields[kMetrics];
+    const JsonValue& metrics = *fields[kMetrics];
     ExpectObject(metrics, metricsPath);
-    for (auto it = metrics.begin(); it != metrics.end(); ++it) {
-      std::string_view name = MemberName(it);
+    for (const JsonValue& member : metrics) {
+      std::string_view name = member.key();
       JsonPath path = metricsPath.Member(name);
       auto index = LookUp(MetricNames(), name);
       if (!index) Fail(path, "unknown system metric \"" + std::string(name) + "\"");
-      int32_t metric = Int32(*it, path);
+      int32_t metric = Int32(member, path);
       settings_.metrics.Set(static_cast<int>(*index), metric);
       if (*index == SM_CXSCREEN || *index == SM_CYSCREEN) screenStated_ = true;
     }
   }
 }
 
-void SceneLoaderImpl::ReadThreads(const Json::Value* value, const JsonPath& at) {
+void SceneLoaderImpl::ReadThreads(const JsonValue* value, const JsonPath& at) {
   if (value == nullptr) {
     threadOrder_.push_back(1);
     threads_[1] = ThreadInfo{settings_.currentProcessId, &at};
@@ -167,7 +170,7 @@ void SceneLoaderImpl::ReadThreads(const Json::Value* value, const JsonPath& at) 
     return;
   }
   ExpectArray(*value, at);
-  for (Json::ArrayIndex i = 0; i < value->size(); ++i) {
+  for (size_t i = 0; i < value->size(); ++i) {
     const JsonPath* path = Keep(at.Element(i));
     auto fields = Collect((*value)[i], *path, kThreadFields);
     if (!fields.Has(kThreadId)) Fail(*path, "a thread needs an \"id\"");
@@ -212,21 +215,21 @@ void SceneLoaderImpl::ReadThreads(const Json::Value* value, const JsonPath& at) 
 
 // ---- Windows and menus ----
 
-void SceneLoaderImpl::ReadWindows(const Json::Value& value, const JsonPath& at) {
+void SceneLoaderImpl::ReadWindows(const JsonValue& value, const JsonPath& at) {
   ExpectArray(value, at);
   // Pre-order, each list in its order: the order of adding is the z-order among siblings.
   struct Pending {
-    const Json::Value* json;
+    const JsonValue* json;
     const JsonPath* path;
     size_t parent;
   };
   // Arrays are walked with iterators (indexing one is a map lookup), then reversed on the
   // work stack so that they are read first to last.
   std::vector<Pending> work;
-  auto queue = [&](const Json::Value& list, const JsonPath& listPath, size_t parent) {
+  auto queue = [&](const JsonValue& list, const JsonPath& listPath, size_t parent) {
     size_t base = work.size();
     int64_t i = 0;
-    for (const Json::Value& window : list) work.push_back({&window, Keep(listPath.Element(i++)), parent});
+    for (const JsonValue& window : list) work.push_back({&window, Keep(listPath.Element(i++)), parent});
     std::reverse(work.begin() + static_cast<std::ptrdiff_t>(base), work.end());
   };
   queue(value, at, SIZE_MAX);
@@ -234,7 +237,7 @@ void SceneLoaderImpl::ReadWindows(const Json::Value& value, const JsonPath& at) 
     Pending item = work.back();
     work.pop_back();
     ReadWindow(*item.json, *item.path, item.parent);
-    const Json::Value& children = (*item.json)["children"];
+    const JsonValue& children = (*item.json)["children"];
     if (children.isNull()) continue;
     const JsonPath* childrenPath = Keep(item.path->Member("children"));
     ExpectArray(children, *childrenPath);
@@ -242,7 +245,7 @@ void SceneLoaderImpl::ReadWindows(const Json::Value& value, const JsonPath& at) 
   }
 }
 
-void SceneLoaderImpl::ReadWindow(const Json::Value& value, const JsonPath& at, size_t parent) {
+void SceneLoaderImpl::ReadWindow(const JsonValue& value, const JsonPath& at, size_t parent) {
   auto fields = Collect(value, at, kWindowFields);
   WindowInfo info;
   info.path = &at;
@@ -339,7 +342,7 @@ void SceneLoaderImpl::ReadWindow(const Json::Value& value, const JsonPath& at, s
   }
 }
 
-NativePlacement SceneLoaderImpl::ReadPlacement(const Json::Value& value, const JsonPath& at) {
+NativePlacement SceneLoaderImpl::ReadPlacement(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kPlacementFields);
   NativePlacement placement;
   if (fields.Has(kNormal)) {
@@ -361,7 +364,7 @@ NativePlacement SceneLoaderImpl::ReadPlacement(const Json::Value& value, const J
   return placement;
 }
 
-NativeTitleBar SceneLoaderImpl::ReadTitleBar(const Json::Value& value, const JsonPath& at) {
+NativeTitleBar SceneLoaderImpl::ReadTitleBar(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kTitleBarFields);
   NativeTitleBar bar;
   if (fields.Has(kBarRect)) {
@@ -395,10 +398,10 @@ NativeTitleBar SceneLoaderImpl::ReadTitleBar(const Json::Value& value, const Jso
   return bar;
 }
 
-size_t SceneLoaderImpl::ReadMenu(const Json::Value& value, const JsonPath& at, bool bar,
+size_t SceneLoaderImpl::ReadMenu(const JsonValue& value, const JsonPath& at, bool bar,
                                  size_t window, bool system) {
   struct Pending {
-    const Json::Value* json;
+    const JsonValue* json;
     const JsonPath* path;
     size_t menu;
   };
@@ -447,10 +450,10 @@ size_t SceneLoaderImpl::ReadMenu(const Json::Value& value, const JsonPath& at, b
     }
     if (!fields.Has(kMenuItems)) continue;
     const JsonPath* itemsPath = Keep(fields.PathOf(kMenuItems));
-    const Json::Value& items = *fields[kMenuItems];
+    const JsonValue& items = *fields[kMenuItems];
     ExpectArray(items, *itemsPath);
     int64_t i = 0;
-    for (const Json::Value& itemJson : items) {
+    for (const JsonValue& itemJson : items) {
       const JsonPath* itemPath = Keep(itemsPath->Element(i++));
       auto itemFields = Collect(itemJson, *itemPath, kItemFields);
       NativeMenuItem menuItem;
@@ -584,7 +587,7 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-Scene LoadSceneValue(const Json::Value& scene, const std::string& name) {
+Scene LoadSceneTree(const JsonValue& scene, const std::string& name) {
   try {
     return scene::SceneLoaderImpl(scene, name).Load();
   } catch (const SceneError&) {
@@ -595,9 +598,13 @@ Scene LoadSceneValue(const Json::Value& scene, const std::string& name) {
   }
 }
 
+Scene LoadSceneValue(const Json::Value& scene, const std::string& name) {
+  return LoadSceneTree(TreeFromJsonCpp(scene).root(), name);
+}
+
 Scene LoadSceneText(std::string_view text, const std::string& name) {
-  Json::Value root = scene::ParseJson(text, name, kSceneMaxJsonDepth);
-  return LoadSceneValue(root, name);
+  JsonTree tree = scene::ParseJson(text, name, kSceneMaxJsonDepth);
+  return LoadSceneTree(tree.root(), name);
 }
 
 Scene LoadSceneFile(const std::string& path) {

@@ -12,6 +12,8 @@
 
 #include <json/value.h>
 
+#include "platform/model/json_tree.h"
+
 #include "platform/model/model.h"
 #include "platform/model/window_system_model.h"
 
@@ -50,6 +52,8 @@ inline constexpr int kSceneMaxJsonDepth = 512;
 Scene LoadSceneFile(const std::string& path);
 // `name` stands for the file in messages.
 Scene LoadSceneText(std::string_view text, const std::string& name);
+Scene LoadSceneTree(const JsonValue& scene, const std::string& name);
+// Scenes built in C++ (scene_builder.h).
 Scene LoadSceneValue(const Json::Value& scene, const std::string& name);
 
 }  // namespace tessivane::platform::model

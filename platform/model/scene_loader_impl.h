@@ -13,8 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <json/value.h>
-
 #include "platform/model/model.h"
 #include "platform/model/scene_loader.h"
 #include "platform/model/scene_reader.h"
@@ -24,7 +22,7 @@ namespace tessivane::platform::model::scene {
 
 class SceneLoaderImpl : public SceneReader {
  public:
-  SceneLoaderImpl(const Json::Value& root, std::string name);
+  SceneLoaderImpl(const JsonValue& root, std::string name);
   Scene Load();
 
  private:
@@ -60,14 +58,14 @@ class SceneLoaderImpl : public SceneReader {
     size_t menu;
   };
 
-  void ReadSystem(const Json::Value& value, const JsonPath& at);
-  void ReadThreads(const Json::Value* value, const JsonPath& at);
-  void ReadWindows(const Json::Value& value, const JsonPath& at);
-  void ReadWindow(const Json::Value& value, const JsonPath& at, size_t parent);
-  NativeTitleBar ReadTitleBar(const Json::Value& value, const JsonPath& at);
-  NativePlacement ReadPlacement(const Json::Value& value, const JsonPath& at);
+  void ReadSystem(const JsonValue& value, const JsonPath& at);
+  void ReadThreads(const JsonValue* value, const JsonPath& at);
+  void ReadWindows(const JsonValue& value, const JsonPath& at);
+  void ReadWindow(const JsonValue& value, const JsonPath& at, size_t parent);
+  NativeTitleBar ReadTitleBar(const JsonValue& value, const JsonPath& at);
+  NativePlacement ReadPlacement(const JsonValue& value, const JsonPath& at);
   // Reads a menu and its submenus; answers its index in menus_.
-  size_t ReadMenu(const Json::Value& value, const JsonPath& at, bool bar, size_t window,
+  size_t ReadMenu(const JsonValue& value, const JsonPath& at, bool bar, size_t window,
                   bool system);
   void CheckWindowReferences();
   void AssignMenuHandles();
@@ -81,7 +79,7 @@ class SceneLoaderImpl : public SceneReader {
     size_t chromeWindow = SIZE_MAX;  // the chrome window whose document this is
   };
   struct NodeItem {
-    const Json::Value* json;
+    const JsonValue* json;
     const JsonPath* path;
     DocumentIndex document;
     NodeIndex parent;     // kNone for flat entries, whose parent is attached later
@@ -92,7 +90,7 @@ class SceneLoaderImpl : public SceneReader {
     bool firstEntry;      // the first entry of a flat list: the document element
   };
   struct DocumentItem {
-    const Json::Value* json;
+    const JsonValue* json;
     const JsonPath* path;
     DocumentIndex document;
     DocShellIndex shell;
@@ -121,20 +119,20 @@ class SceneLoaderImpl : public SceneReader {
     const JsonPath* path;
   };
 
-  void ReadChromeWindows(const Json::Value& value, const JsonPath& at);
+  void ReadChromeWindows(const JsonValue& value, const JsonPath& at);
   // Makes the document and the shell that shows it, queues the document's contents and
   // answers the shell.
-  DocShellIndex AddDocument(const Json::Value& value, const JsonPath& at, DocumentOrigin origin);
+  DocShellIndex AddDocument(const JsonValue& value, const JsonPath& at, DocumentOrigin origin);
   void ReadDocument(const DocumentItem& item);
   void ReadNode(const NodeItem& item);
   void ReadElement(const NodeItem& item, NodeIndex index, NodeData& node);
-  TreeData ReadTree(const Json::Value& value, const JsonPath& at);
+  TreeData ReadTree(const JsonValue& value, const JsonPath& at);
   // Plug-in content (scene_plugins.cpp): checked and kept as compact JSON.
-  std::string ReadJavaApplet(const Json::Value& value, const JsonPath& at);
-  std::string ReadFlashMovie(const Json::Value& value, const JsonPath& at);
-  void CheckJavaComponent(const Json::Value& value, const JsonPath& at);
+  std::string ReadJavaApplet(const JsonValue& value, const JsonPath& at);
+  std::string ReadFlashMovie(const JsonValue& value, const JsonPath& at);
+  void CheckJavaComponent(const JsonValue& value, const JsonPath& at);
   // Queues `list`'s nodes as children (or anonymous content) of `parent`.
-  void QueueChildren(const Json::Value& list, const JsonPath& at, DocumentIndex document,
+  void QueueChildren(const JsonValue& list, const JsonPath& at, DocumentIndex document,
                      NodeIndex parent, bool anonymous, Namespace inherited, bool inAnonymous);
   void RunNodeWork();
   void RegisterKey(std::string_view key, KeyTarget target, const JsonPath& at);
@@ -144,10 +142,10 @@ class SceneLoaderImpl : public SceneReader {
   // `links`: positions in flatLinks_ of one document's entries.
   void CheckFlatCycles(std::span<const size_t> links);
   void ResolveSelections();
-  void ReadFocus(const Json::Value& value, const JsonPath& at);
+  void ReadFocus(const JsonValue& value, const JsonPath& at);
   ViewportData DefaultViewport(const DocumentOrigin& origin) const;
 
-  const Json::Value& root_;
+  const JsonValue& root_;
   JsonPath rootPath_;
   // Paths that work items and deferred checks refer to; a deque keeps their addresses.
   std::deque<JsonPath> paths_;
@@ -174,6 +172,8 @@ class SceneLoaderImpl : public SceneReader {
   std::vector<SelectionLink> selectionLinks_;
   // Keys point into the parsed scene, which outlives the loader.
   std::unordered_map<std::string_view, KeyTarget> keys_;
+  // Reused while sorting an object's members.
+  std::vector<const JsonValue*> memberScratch_;
 };
 
 }  // namespace tessivane::platform::model::scene

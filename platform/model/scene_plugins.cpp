@@ -4,6 +4,8 @@
 
 #include <json/writer.h>
 
+#include "platform/model/json_tree_jsoncpp.h"
+
 #include "platform/model/scene_loader_impl.h"
 
 namespace tessivane::platform::model::scene {
@@ -25,16 +27,17 @@ enum FlashField { kModule, kOutput, kUpdatedCommands, kFlashFieldCount };
 constexpr std::array<std::string_view, kFlashFieldCount> kFlashFields = {"module", "output",
                                                                          "updatedCommands"};
 
-std::string Compact(const Json::Value& value) {
+// In the form page scripts have always read.
+std::string Compact(const JsonValue& value) {
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "";
-  return Json::writeString(writer, value);
+  return Json::writeString(writer, JsonCppFromTree(value));
 }
 
 }  // namespace
 
 // Nesting is bounded by the JSON depth limit, which the reader has already enforced.
-void SceneLoaderImpl::CheckJavaComponent(const Json::Value& value, const JsonPath& at) {
+void SceneLoaderImpl::CheckJavaComponent(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kComponentFields);
   if (!fields.Has(kClass)) Fail(at, "a Java component needs its \"class\"");
   {
@@ -46,7 +49,7 @@ void SceneLoaderImpl::CheckJavaComponent(const Json::Value& value, const JsonPat
     JsonPath path = fields.PathOf(field);
     ExpectArray(*fields[field], path);
     int64_t i = 0;
-    for (const Json::Value& entry : *fields[field]) {
+    for (const JsonValue& entry : *fields[field]) {
       JsonPath entryPath = path.Element(i++);
       String(entry, entryPath);
     }
@@ -72,14 +75,14 @@ void SceneLoaderImpl::CheckJavaComponent(const Json::Value& value, const JsonPat
     JsonPath path = fields.PathOf(kChildren);
     ExpectArray(*fields[kChildren], path);
     int64_t i = 0;
-    for (const Json::Value& child : *fields[kChildren]) {
+    for (const JsonValue& child : *fields[kChildren]) {
       JsonPath childPath = path.Element(i++);
       CheckJavaComponent(child, childPath);
     }
   }
 }
 
-std::string SceneLoaderImpl::ReadJavaApplet(const Json::Value& value, const JsonPath& at) {
+std::string SceneLoaderImpl::ReadJavaApplet(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kJavaFields);
   if (!fields.Has(kApplet)) Fail(at, "a Java applet needs its \"applet\" component");
   for (size_t field : {kApplet, kParent}) {
@@ -91,7 +94,7 @@ std::string SceneLoaderImpl::ReadJavaApplet(const Json::Value& value, const Json
     JsonPath path = fields.PathOf(kFrames);
     ExpectArray(*fields[kFrames], path);
     int64_t i = 0;
-    for (const Json::Value& frame : *fields[kFrames]) {
+    for (const JsonValue& frame : *fields[kFrames]) {
       JsonPath framePath = path.Element(i++);
       CheckJavaComponent(frame, framePath);
     }
@@ -99,7 +102,7 @@ std::string SceneLoaderImpl::ReadJavaApplet(const Json::Value& value, const Json
   return Compact(value);
 }
 
-std::string SceneLoaderImpl::ReadFlashMovie(const Json::Value& value, const JsonPath& at) {
+std::string SceneLoaderImpl::ReadFlashMovie(const JsonValue& value, const JsonPath& at) {
   auto fields = Collect(value, at, kFlashFields);
   if (fields.Has(kModule)) {
     JsonPath path = fields.PathOf(kModule);
@@ -113,13 +116,13 @@ std::string SceneLoaderImpl::ReadFlashMovie(const Json::Value& value, const Json
     JsonPath path = fields.PathOf(kUpdatedCommands);
     ExpectArray(*fields[kUpdatedCommands], path);
     int64_t i = 0;
-    for (const Json::Value& command : *fields[kUpdatedCommands]) {
+    for (const JsonValue& command : *fields[kUpdatedCommands]) {
       JsonPath commandPath = path.Element(i++);
       if (!command.isArray() || command.size() != 3) {
         Fail(commandPath, "expected [name, type, value]");
       }
       int64_t part = 0;
-      for (const Json::Value& text : command) {
+      for (const JsonValue& text : command) {
         JsonPath textPath = commandPath.Element(part++);
         String(text, textPath);
       }

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include <json/value.h>
-
 #include "platform/geometry.h"
 #include "platform/model/scene_json.h"
 #include "platform/model/scene_names.h"
@@ -21,11 +19,11 @@ namespace tessivane::platform::model::scene {
 // absent; a member whose name is not in the list fails the load.
 template <size_t N>
 struct Members {
-  std::array<const Json::Value*, N> values{};
+  std::array<const JsonValue*, N> values{};
   const JsonPath* at = nullptr;
   std::array<std::string_view, N> names{};
 
-  const Json::Value* operator[](size_t field) const { return values[field]; }
+  const JsonValue* operator[](size_t field) const { return values[field]; }
   bool Has(size_t field) const { return values[field] != nullptr; }
   // The path of a member; the returned step refers to `at`, which outlives it.
   JsonPath PathOf(size_t field) const { return at->Member(names[field]); }
@@ -37,19 +35,19 @@ class SceneReader {
 
   [[noreturn]] void Fail(const JsonPath& at, std::string_view problem) const;
 
-  void ExpectObject(const Json::Value& value, const JsonPath& at) const;
-  void ExpectArray(const Json::Value& value, const JsonPath& at) const;
+  void ExpectObject(const JsonValue& value, const JsonPath& at) const;
+  void ExpectArray(const JsonValue& value, const JsonPath& at) const;
 
   // Sorts the members of an object into the given fields; `at` must outlive the result.
   template <size_t N>
-  Members<N> Collect(const Json::Value& object, const JsonPath& at,
+  Members<N> Collect(const JsonValue& object, const JsonPath& at,
                      const std::array<std::string_view, N>& names) const {
     ExpectObject(object, at);
     Members<N> members;
     members.at = &at;
     members.names = names;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      std::string_view name = MemberName(it);
+    for (const JsonValue& member : object) {
+      std::string_view name = member.key();
       size_t field = N;
       for (size_t i = 0; i < N; ++i) {
         if (names[i] == name) {
@@ -58,43 +56,43 @@ class SceneReader {
         }
       }
       if (field == N) UnknownField(at, name);
-      if (!it->isNull()) members.values[field] = &*it;
+      if (!member.isNull()) members.values[field] = &member;
     }
     return members;
   }
 
-  int64_t Int(const Json::Value& value, const JsonPath& at, int64_t min, int64_t max) const;
-  int32_t Int32(const Json::Value& value, const JsonPath& at) const;
-  uint32_t UInt32(const Json::Value& value, const JsonPath& at) const;
-  double Number(const Json::Value& value, const JsonPath& at) const;
-  bool Bool(const Json::Value& value, const JsonPath& at) const;
+  int64_t Int(const JsonValue& value, const JsonPath& at, int64_t min, int64_t max) const;
+  int32_t Int32(const JsonValue& value, const JsonPath& at) const;
+  uint32_t UInt32(const JsonValue& value, const JsonPath& at) const;
+  double Number(const JsonValue& value, const JsonPath& at) const;
+  bool Bool(const JsonValue& value, const JsonPath& at) const;
   // The string's bytes inside the JSON value; valid while the value lives.
-  std::string_view String(const Json::Value& value, const JsonPath& at) const;
-  std::u16string Text(const Json::Value& value, const JsonPath& at) const;
+  std::string_view String(const JsonValue& value, const JsonPath& at) const;
+  std::u16string Text(const JsonValue& value, const JsonPath& at) const;
   // A string, or a number or boolean written as its JSON text (attribute and style values).
-  std::u16string ScalarText(const Json::Value& value, const JsonPath& at) const;
+  std::u16string ScalarText(const JsonValue& value, const JsonPath& at) const;
   // One of `choices`; answers its position.
-  size_t Choice(const Json::Value& value, const JsonPath& at,
+  size_t Choice(const JsonValue& value, const JsonPath& at,
                 std::initializer_list<std::string_view> choices) const;
 
   // [x, y, width, height] in whole pixels, as a Win32 rectangle.
-  Rect WholeRect(const Json::Value& value, const JsonPath& at) const;
+  Rect WholeRect(const JsonValue& value, const JsonPath& at) const;
   // [x, y, width, height] in fractional pixels.
-  DOMRect FractionalRect(const Json::Value& value, const JsonPath& at) const;
+  DOMRect FractionalRect(const JsonValue& value, const JsonPath& at) const;
   // [a, b] of whole numbers (points, sizes, scroll offsets).
-  std::array<int32_t, 2> IntPair(const Json::Value& value, const JsonPath& at) const;
-  std::array<double, 2> NumberPair(const Json::Value& value, const JsonPath& at) const;
+  std::array<int32_t, 2> IntPair(const JsonValue& value, const JsonPath& at) const;
+  std::array<double, 2> NumberPair(const JsonValue& value, const JsonPath& at) const;
   // An integer, or an array of names of `table` OR-ed together.
-  uint32_t Flags(const Json::Value& value, const JsonPath& at, const NameTable& table) const;
+  uint32_t Flags(const JsonValue& value, const JsonPath& at, const NameTable& table) const;
 
   const std::string& Name() const { return name_; }
 
  private:
   [[noreturn]] void UnknownField(const JsonPath& at, std::string_view name) const;
-  [[noreturn]] void WrongType(const Json::Value& value, const JsonPath& at,
+  [[noreturn]] void WrongType(const JsonValue& value, const JsonPath& at,
                               std::string_view expected) const;
   template <size_t N>
-  std::array<double, N> Numbers(const Json::Value& value, const JsonPath& at,
+  std::array<double, N> Numbers(const JsonValue& value, const JsonPath& at,
                                 std::string_view expected) const;
 
   std::string name_;

@@ -4,25 +4,34 @@
 // the model's derivation with a note.
 #include <gtest/gtest.h>
 
-#include <json/reader.h>
-
 #include "platform/gecko/live_accessibility.h"
+
+namespace tessivane::platform::model {
+void PrintTo(const JsonValue& value, std::ostream* out) { *out << WriteJson(value); }
+}  // namespace tessivane::platform::model
 
 namespace tessivane::gecko {
 namespace {
 
-Json::Value Parse(const std::string& text) {
-  Json::Value value;
-  std::string errors;
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-  return value;
+using platform::model::JsonTree;
+using platform::model::JsonValue;
+
+JsonTree Parse(const std::string& text) {
+  platform::model::JsonParseError error;
+  std::optional<JsonTree> tree = JsonTree::Parse(text, 64, &error);
+  EXPECT_TRUE(tree.has_value()) << error.problem << " at " << error.offset;
+  return tree ? std::move(*tree) : JsonTree();
+}
+
+// The answer joins the page's tree, as the live backend grafts it.
+void Apply(JsonTree& page, const std::string& answer, std::vector<std::string>& notes) {
+  JsonValue facts = page.Graft(Parse(answer));
+  ApplyAccessibilityFacts(page, page.root(), facts, notes);
 }
 
 // A page with a drop-down and its option, an SVG element named option, and two frames: the
 // first holds a list box, the second nothing the capture reads.
-Json::Value Page() {
+JsonTree Page() {
   return Parse(R"({"key": "c0", "type": "html", "url": "file:///p.html", "nodes": [
     {"tag": "html", "key": "c1"},
     {"tag": "select", "key": "c2", "parent": "c1"},
@@ -37,16 +46,16 @@ Json::Value Page() {
       "key": "c11", "type": "html", "url": "file:///g.html", "nodes": [{"tag": "html", "key": "c12"}]}}]})");
 }
 
-const Json::Value& Entry(const Json::Value& page, const std::string& key) {
-  for (const Json::Value& entry : page["nodes"]) {
+const JsonValue& Entry(const JsonValue& page, const std::string& key) {
+  for (const JsonValue& entry : page["nodes"]) {
     if (entry["key"] == key) return entry;
   }
   return Entry(page["nodes"][4]["contentDocument"], key);
 }
 
 TEST(AccessibilityFacts, TargetsFollowTheCollectorsOrder) {
-  Json::Value page = Page();
-  auto targets = AccessibilityTargets(page);
+  JsonTree page = Page();
+  auto targets = AccessibilityTargets(page.root());
   ASSERT_EQ(targets.size(), 3u);
   ASSERT_EQ(targets[0].size(), 2u);
   EXPECT_EQ((*targets[0][0])["key"], "c2");
@@ -57,18 +66,18 @@ TEST(AccessibilityFacts, TargetsFollowTheCollectorsOrder) {
 }
 
 TEST(AccessibilityFacts, FactsBecomeTheScenesAccessibleObjects) {
-  Json::Value page = Page();
+  JsonTree page = Page();
   std::vector<std::string> notes;
-  ApplyAccessibilityFacts(page, Parse(R"({"documents": [
+  Apply(page, R"({"documents": [
     {"url": "file:///p.html", "ready": true, "facts": [[1074791424, 1, 2, 3, 4, 32768, 1, 6, 3, 40], [3145728, 5, 6, 7, 8]]},
     {"url": "file:///f.xhtml", "ready": true, "facts": [null]},
-    {"url": "file:///g.html", "ready": true, "facts": []}]})"), notes);
+    {"url": "file:///g.html", "ready": true, "facts": []}]})", notes);
   EXPECT_TRUE(notes.empty());
-  EXPECT_EQ(Entry(page, "c2")["accessible"],
-            Parse(R"({"state": 1074791424, "bounds": [1, 2, 3, 4], "list": {"state": 32768, "bounds": [1, 6, 3, 40]}})"));
-  EXPECT_EQ(Entry(page, "c3")["accessible"], Parse(R"({"state": 3145728, "bounds": [5, 6, 7, 8]})"));
-  EXPECT_FALSE(Entry(page, "c4").isMember("accessible"));
-  EXPECT_EQ(Entry(page, "c8")["accessible"], Parse(R"({"present": false})"));
+  EXPECT_EQ(Entry(page.root(), "c2")["accessible"],
+            Parse(R"({"state": 1074791424, "bounds": [1, 2, 3, 4], "list": {"state": 32768, "bounds": [1, 6, 3, 40]}})").root());
+  EXPECT_EQ(Entry(page.root(), "c3")["accessible"], Parse(R"({"state": 3145728, "bounds": [5, 6, 7, 8]})").root());
+  EXPECT_FALSE(Entry(page.root(), "c4").isMember("accessible"));
+  EXPECT_EQ(Entry(page.root(), "c8")["accessible"], Parse(R"({"present": false})").root());
 }
 
 TEST(AccessibilityFacts, ADocumentThatChangedOrWasNotReadyKeepsTheDerivation) {
@@ -99,13 +108,13 @@ TEST(AccessibilityFacts, ADocumentThatChangedOrWasNotReadyKeepsTheDerivation) {
                          {"url": "file:///g.html", "ready": true, "facts": []}]})", 0, false, true, true},
   };
   for (const Case& test : cases) {
-    Json::Value page = Page();
+    JsonTree page = Page();
     std::vector<std::string> notes;
-    ApplyAccessibilityFacts(page, Parse(test.answer), notes);
+    Apply(page, test.answer, notes);
     EXPECT_EQ(notes.size(), test.notes) << test.answer;
-    EXPECT_EQ(Entry(page, "c2").isMember("accessible"), test.dropDown) << test.answer;
-    EXPECT_EQ(Entry(page, "c3").isMember("accessible"), test.option) << test.answer;
-    EXPECT_EQ(Entry(page, "c8").isMember("accessible"), test.frameList) << test.answer;
+    EXPECT_EQ(Entry(page.root(), "c2").isMember("accessible"), test.dropDown) << test.answer;
+    EXPECT_EQ(Entry(page.root(), "c3").isMember("accessible"), test.option) << test.answer;
+    EXPECT_EQ(Entry(page.root(), "c8").isMember("accessible"), test.frameList) << test.answer;
   }
 }
 

@@ -451,9 +451,7 @@ TEST(LiveCapture, RecordedSceneCapturesLikeTheLiveBrowser) {
   LiveSession session;
   session.Load("page.html");
   const std::string live = session.Capture();
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  const std::string text = Json::writeString(builder, session.Snapshot().scene);
+  const std::string text = platform::model::WriteJson(session.Snapshot().scene.root());
   platform::model::Scene scene = platform::model::LoadSceneText(text, "recorded.json");
   platform::model::ModelBrowser model(std::move(scene.browser));
   std::string offline;
