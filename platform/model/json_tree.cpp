@@ -12,7 +12,7 @@ namespace tessivane::platform::model {
 
 namespace {
 
-const JsonValue kNullValue;
+const JsonValue kNullValue{};
 
 bool IsWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

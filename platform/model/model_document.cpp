@@ -8,6 +8,8 @@
 
 namespace tessivane::platform::model {
 
+using namespace std::string_view_literals;
+
 ModelDocument::ModelDocument(ModelBrowser& browser, DocumentIndex index, DocumentData data)
     : browser_(&browser), index_(index), nodes_(data.nodes.size()), window_(*this), selection_(*this) {
   std::vector<NodeData> nodes = std::move(data.nodes);
@@ -78,9 +80,9 @@ void ModelDocument::UpdateCache() {
       break;
     }
   }
-  if (IsHTML() && documentElement_ != kNone && nodes_[documentElement_].IsHTML(u"html")) {
+  if (IsHTML() && documentElement_ != kNone && nodes_[documentElement_].IsHTML(u"html"sv)) {
     for (NodeIndex child : nodes_[documentElement_].data.children) {
-      if (nodes_[child].IsHTML(u"body") || nodes_[child].IsHTML(u"frameset")) {
+      if (nodes_[child].IsHTML(u"body"sv) || nodes_[child].IsHTML(u"frameset"sv)) {
         body_ = child;
         break;
       }
@@ -97,19 +99,19 @@ void ModelDocument::UpdateCache() {
       stack.pop_back();
       ModelNode& node = nodes_[n];
       NodeCache& entry = cache_[n];
-      const std::u16string* position = node.IsElement() ? node.FindStyle(u"position") : nullptr;
+      const std::u16string* position = node.IsElement() ? node.FindStyle(u"position"sv) : nullptr;
       if (node.parent == kNone) {
         entry.inDocument = entry.connected = (n == 0);
       } else {
         const NodeCache& up = cache_[node.parent];
         ModelNode& parent = nodes_[node.parent];
         entry.depth = up.depth + 1;
-        const std::u16string* parentPosition = parent.IsElement() ? parent.FindStyle(u"position") : nullptr;
-        bool parentPositioned = parentPosition && *parentPosition != u"static";
+        const std::u16string* parentPosition = parent.IsElement() ? parent.FindStyle(u"position"sv) : nullptr;
+        bool parentPositioned = parentPosition && *parentPosition != u"static"sv;
         entry.positionedOrBody = parent.IsElement() && (parentPositioned || node.parent == body_)
                                      ? node.parent
                                      : up.positionedOrBody;
-        entry.cellOrTable = parent.IsHTML(u"td") || parent.IsHTML(u"th") || parent.IsHTML(u"table")
+        entry.cellOrTable = parent.IsHTML(u"td"sv) || parent.IsHTML(u"th"sv) || parent.IsHTML(u"table"sv)
                                 ? node.parent
                                 : up.cellOrTable;
         entry.ancestorScrollX = up.ancestorScrollX + (parent.data.box ? parent.data.box->scrollLeft : 0);
@@ -119,10 +121,10 @@ void ModelDocument::UpdateCache() {
         entry.inDocument = up.inDocument && !node.anonymous;
         entry.connected = up.connected;
       }
-      if (position && *position == u"fixed") entry.underFixed = true;
-      if (node.IsElement() && node.FindStyle(u"visibility")) entry.visibilityFrom = n;
+      if (position && *position == u"fixed"sv) entry.underFixed = true;
+      if (node.IsElement() && node.FindStyle(u"visibility"sv)) entry.visibilityFrom = n;
       if (entry.inDocument && node.IsElement()) {
-        if (const std::u16string* id = node.FindAttribute(u"id"); id && !id->empty()) ids_.try_emplace(*id, n);
+        if (const std::u16string* id = node.FindAttribute(u"id"sv); id && !id->empty()) ids_.try_emplace(*id, n);
       }
       const auto& anonymous = node.data.anonymousChildren;
       for (auto it = anonymous.rbegin(); it != anonymous.rend(); ++it) stack.push_back(*it);
@@ -141,7 +143,7 @@ void ModelDocument::FlattenedChildren(NodeIndex node, std::vector<NodeIndex>& ou
   const auto& list = data.anonymousChildren.empty() ? data.children : data.anonymousChildren;
   for (NodeIndex child : list) {
     ModelNode& candidate = nodes_[child];
-    if (candidate.IsElement() && candidate.data.ns == Namespace::kXBL && candidate.LocalNameView() == u"children") {
+    if (candidate.IsElement() && candidate.data.ns == Namespace::kXBL && candidate.LocalNameView() == u"children"sv) {
       // The insertion point shows the explicit children of the element whose anonymous
       // content holds it.
       NodeIndex n = child;
@@ -172,7 +174,7 @@ void ModelDocument::MoveBoxes(NodeIndex node, double dx, double dy) {
     ModelNode& current = nodes_[stack.back()];
     stack.pop_back();
     if (!current.IsElement()) continue;
-    if (const std::u16string* position = current.FindStyle(u"position"); position && *position == u"fixed") continue;
+    if (const std::u16string* position = current.FindStyle(u"position"sv); position && *position == u"fixed"sv) continue;
     if (current.data.box) {
       auto shift = [&](DOMRect& rect) {
         rect.left += dx;

@@ -9,6 +9,8 @@
 
 namespace tessivane::platform::model {
 
+using namespace std::string_view_literals;
+
 using platform::Ref;
 
 // ---- Text helpers -----------------------------------------------------------------------
@@ -74,7 +76,7 @@ std::u16string AttributeOr(ModelNode& node, std::u16string_view name, std::u16st
 
 bool AttributeIsTrue(ModelNode& node, std::u16string_view name) {
   const std::u16string* value = node.FindAttribute(name);
-  return value && *value == u"true";
+  return value && *value == u"true"sv;
 }
 
 std::u16string ResolvedAttribute(ModelNode& node, std::u16string_view name) {
@@ -96,7 +98,7 @@ std::u16string InputType(ModelNode& node) {
 
 bool InputHasTextSelection(ModelNode& node) {
   std::u16string type = InputType(node);
-  return type == u"text" || type == u"search" || type == u"url" || type == u"tel" || type == u"password";
+  return type == u"text"sv || type == u"search"sv || type == u"url"sv || type == u"tel"sv || type == u"password"sv;
 }
 
 // Items of a chrome drop-down list: the "menuitem" children of its first "menupopup".
@@ -105,9 +107,9 @@ std::vector<NodeIndex> MenuListItems(ModelNode& list) {
   std::vector<NodeIndex> items;
   for (NodeIndex child : list.data.children) {
     ModelNode& popup = document.Node(child);
-    if (!popup.IsXUL(u"menupopup")) continue;
+    if (!popup.IsXUL(u"menupopup"sv)) continue;
     for (NodeIndex entry : popup.data.children) {
-      if (document.Node(entry).IsXUL(u"menuitem")) items.push_back(entry);
+      if (document.Node(entry).IsXUL(u"menuitem"sv)) items.push_back(entry);
     }
     break;
   }
@@ -129,7 +131,7 @@ NodeIndex AnonymousInputField(ModelNode& element) {
   while (!stack.empty()) {
     ModelNode& node = document.Node(stack.back());
     stack.pop_back();
-    if (node.IsHTML(u"input") || node.IsHTML(u"textarea")) return node.Index();
+    if (node.IsHTML(u"input"sv) || node.IsHTML(u"textarea"sv)) return node.Index();
     stack.insert(stack.end(), node.data.anonymousChildren.rbegin(), node.data.anonymousChildren.rend());
     stack.insert(stack.end(), node.data.children.rbegin(), node.data.children.rend());
   }
@@ -160,11 +162,11 @@ std::vector<NodeIndex> SelectOptions(ModelNode& select) {
   std::vector<NodeIndex> options;
   for (NodeIndex child : select.data.children) {
     ModelNode& node = document.Node(child);
-    if (node.IsHTML(u"option")) {
+    if (node.IsHTML(u"option"sv)) {
       options.push_back(child);
-    } else if (node.IsHTML(u"optgroup")) {
+    } else if (node.IsHTML(u"optgroup"sv)) {
       for (NodeIndex grandchild : node.data.children) {
-        if (document.Node(grandchild).IsHTML(u"option")) options.push_back(grandchild);
+        if (document.Node(grandchild).IsHTML(u"option"sv)) options.push_back(grandchild);
       }
     }
   }
@@ -177,10 +179,10 @@ std::vector<bool> OptionSelectedness(ModelNode& select, const std::vector<NodeIn
   size_t count = 0;
   for (size_t i = 0; i < options.size(); ++i) {
     ModelNode& option = document.Node(options[i]);
-    selected[i] = option.data.Form().selected.value_or(option.FindAttribute(u"selected") != nullptr);
+    selected[i] = option.data.Form().selected.value_or(option.FindAttribute(u"selected"sv) != nullptr);
     count += selected[i];
   }
-  if (select.FindAttribute(u"multiple")) return selected;
+  if (select.FindAttribute(u"multiple"sv)) return selected;
   if (count > 1) {  // a single-choice list keeps the last selected option
     size_t last = options.size();
     while (!selected[--last]) {
@@ -188,11 +190,11 @@ std::vector<bool> OptionSelectedness(ModelNode& select, const std::vector<NodeIn
     std::fill(selected.begin(), selected.end(), false);
     selected[last] = true;
   }
-  const std::u16string* sizeText = select.FindAttribute(u"size");
+  const std::u16string* sizeText = select.FindAttribute(u"size"sv);
   int32_t size = sizeText ? ParseNonNegative(*sizeText).value_or(0) : 0;
   if (count == 0 && size <= 1) {  // a drop-down always shows an option
     for (size_t i = 0; i < options.size(); ++i) {
-      if (!document.Node(options[i]).FindAttribute(u"disabled")) {
+      if (!document.Node(options[i]).FindAttribute(u"disabled"sv)) {
         selected[i] = true;
         break;
       }
@@ -219,8 +221,8 @@ const SelectState& SelectStateOf(ModelNode& select) {
 ModelNode* SelectOfOption(ModelNode& option) {
   ModelDocument& document = option.OwnerModelDocument();
   NodeIndex up = option.parent;
-  if (up != kNone && document.Node(up).IsHTML(u"optgroup")) up = document.Node(up).parent;
-  if (up != kNone && document.Node(up).IsHTML(u"select")) return &document.Node(up);
+  if (up != kNone && document.Node(up).IsHTML(u"optgroup"sv)) up = document.Node(up).parent;
+  if (up != kNone && document.Node(up).IsHTML(u"select"sv)) return &document.Node(up);
   return nullptr;
 }
 
@@ -277,11 +279,11 @@ Ref<BoxObject> ModelFacets::GetBoxObject() {
 
 std::u16string ModelFacets::Label() {
   ModelNode& node = *node_;
-  if (node.IsHTML(u"option")) {
-    const std::u16string* label = node.FindAttribute(u"label");
+  if (node.IsHTML(u"option"sv)) {
+    const std::u16string* label = node.FindAttribute(u"label"sv);
     return label ? *label : Text();
   }
-  if (node.IsXUL(u"menulist") && !node.FindAttribute(u"label")) {
+  if (node.IsXUL(u"menulist"sv) && !node.FindAttribute(u"label"sv)) {
     NodeIndex item = SelectedMenuListItem(node);
     return item == kNone ? std::u16string() : AttributeOr(node.OwnerModelDocument().Node(item), u"label");
   }
@@ -289,26 +291,26 @@ std::u16string ModelFacets::Label() {
 }
 
 bool ModelFacets::Disabled() {
-  return node_->IsXULElement() ? AttributeIsTrue(*node_, u"disabled") : node_->FindAttribute(u"disabled") != nullptr;
+  return node_->IsXULElement() ? AttributeIsTrue(*node_, u"disabled") : node_->FindAttribute(u"disabled"sv) != nullptr;
 }
 
 bool ModelFacets::Checked() {
   if (node_->IsHTMLElement()) {
-    return node_->data.Form().checked.value_or(node_->FindAttribute(u"checked") != nullptr);
+    return node_->data.Form().checked.value_or(node_->FindAttribute(u"checked"sv) != nullptr);
   }
   return AttributeIsTrue(*node_, u"checked");
 }
 
 bool ModelFacets::AutoCheck() {
-  if (node_->IsXUL(u"checkbox")) return AttributeOr(*node_, u"autocheck") != u"false";
+  if (node_->IsXUL(u"checkbox"sv)) return AttributeOr(*node_, u"autocheck") != u"false"sv;
   return AttributeIsTrue(*node_, u"autoCheck");
 }
 
 int32_t ModelFacets::CheckState() {
   std::u16string state = AttributeOr(*node_, u"checkState");
   if (state.empty()) return Checked() ? 1 : 0;
-  if (state == u"0") return 0;
-  if (state == u"2") return 2;
+  if (state == u"0"sv) return 0;
+  if (state == u"2"sv) return 2;
   return 1;
 }
 
@@ -316,19 +318,19 @@ bool ModelFacets::Open() { return AttributeIsTrue(*node_, u"open"); }
 
 std::u16string ModelFacets::Value() {
   ModelNode& node = *node_;
-  if (node.data.Form().value && (node.IsHTML(u"input") || node.IsHTML(u"textarea") || node.IsXUL(u"textbox"))) {
+  if (node.data.Form().value && (node.IsHTML(u"input"sv) || node.IsHTML(u"textarea"sv) || node.IsXUL(u"textbox"sv))) {
     return *node.data.Form().value;
   }
-  if (node.IsHTML(u"textarea")) return node.TextContent();
-  if (node.IsHTML(u"input")) {
+  if (node.IsHTML(u"textarea"sv)) return node.TextContent();
+  if (node.IsHTML(u"input"sv)) {
     std::u16string type = InputType(node);
-    return AttributeOr(node, u"value", type == u"checkbox" || type == u"radio" ? u"on" : u"");
+    return AttributeOr(node, u"value", type == u"checkbox"sv || type == u"radio"sv ? u"on" : u"");
   }
-  if (node.IsHTML(u"option")) {
-    const std::u16string* value = node.FindAttribute(u"value");
+  if (node.IsHTML(u"option"sv)) {
+    const std::u16string* value = node.FindAttribute(u"value"sv);
     return value ? *value : Text();
   }
-  if (node.IsXUL(u"menulist") && !node.FindAttribute(u"value")) {
+  if (node.IsXUL(u"menulist"sv) && !node.FindAttribute(u"value"sv)) {
     NodeIndex item = SelectedMenuListItem(node);
     return item == kNone ? std::u16string() : AttributeOr(node.OwnerModelDocument().Node(item), u"value");
   }
@@ -337,13 +339,13 @@ std::u16string ModelFacets::Value() {
 
 std::optional<int32_t> ModelFacets::SelectionStart() {
   ModelNode& node = *node_;
-  if (node.IsHTML(u"input") && !InputHasTextSelection(node)) return std::nullopt;
+  if (node.IsHTML(u"input"sv) && !InputHasTextSelection(node)) return std::nullopt;
   return std::clamp(node.data.Form().selectionStart.value_or(0), 0, Length(Value()));
 }
 
 std::optional<int32_t> ModelFacets::SelectionEnd() {
   ModelNode& node = *node_;
-  if (node.IsHTML(u"input") && !InputHasTextSelection(node)) return std::nullopt;
+  if (node.IsHTML(u"input"sv) && !InputHasTextSelection(node)) return std::nullopt;
   return std::clamp(node.data.Form().selectionEnd.value_or(0), 0, Length(Value()));
 }
 
@@ -369,14 +371,14 @@ bool ModelFacets::SetSelectionEnd(int32_t end) {
 }
 
 Ref<platform::Node> ModelFacets::InputField() {
-  if (node_->IsXUL(u"menulist") && !Editable()) return nullptr;
+  if (node_->IsXUL(u"menulist"sv) && !Editable()) return nullptr;
   NodeIndex field = AnonymousInputField(*node_);
   return field == kNone ? nullptr : Ref<platform::Node>(node_->OwnerModelDocument().Node(field).NodePtr());
 }
 
 int32_t ModelFacets::SelectedIndex() {
   ModelNode& node = *node_;
-  if (node.IsXUL(u"menulist")) {
+  if (node.IsXUL(u"menulist"sv)) {
     std::vector<NodeIndex> items = MenuListItems(node);
     NodeIndex selected = SelectedMenuListItem(node);
     auto it = std::find(items.begin(), items.end(), selected);
@@ -393,42 +395,42 @@ std::u16string ModelFacets::State() { return node_->data.PopupState().value_or(u
 
 std::u16string ModelFacets::Type() {
   ModelNode& node = *node_;
-  if (node.IsHTML(u"input")) return InputType(node);
-  if (node.IsHTML(u"button")) {
+  if (node.IsHTML(u"input"sv)) return InputType(node);
+  if (node.IsHTML(u"button"sv)) {
     std::u16string type = AsciiLower(AttributeOr(node, u"type"));
-    return type == u"reset" || type == u"button" ? type : u"submit";
+    return type == u"reset"sv || type == u"button"sv ? type : u"submit";
   }
   return AttributeOr(node, u"type");
 }
 
 std::u16string ModelFacets::Name() { return AttributeOr(*node_, u"name"); }
 
-bool ModelFacets::ReadOnly() { return node_->FindAttribute(u"readonly") != nullptr; }
+bool ModelFacets::ReadOnly() { return node_->FindAttribute(u"readonly"sv) != nullptr; }
 
 std::u16string ModelFacets::Src() { return ResolvedAttribute(*node_, u"src"); }
 
 int32_t ModelFacets::MaxLength() {
-  const std::u16string* value = node_->FindAttribute(u"maxlength");
+  const std::u16string* value = node_->FindAttribute(u"maxlength"sv);
   return value ? ParseNonNegative(*value).value_or(-1) : -1;
 }
 
 Ref<platform::Element> ModelFacets::Form() {
   ModelDocument& document = node_->OwnerModelDocument();
-  if (const std::u16string* formId = node_->FindAttribute(u"form")) {
+  if (const std::u16string* formId = node_->FindAttribute(u"form"sv)) {
     NodeIndex form = document.ElementById(*formId);
-    if (form == kNone || !document.Node(form).IsHTML(u"form")) return nullptr;
+    if (form == kNone || !document.Node(form).IsHTML(u"form"sv)) return nullptr;
     return Ref<platform::Element>(document.Node(form).ElementPtr());
   }
   for (NodeIndex n = node_->parent; n != kNone; n = document.Node(n).parent) {
-    if (document.Node(n).IsHTML(u"form")) return Ref<platform::Element>(document.Node(n).ElementPtr());
+    if (document.Node(n).IsHTML(u"form"sv)) return Ref<platform::Element>(document.Node(n).ElementPtr());
   }
   return nullptr;
 }
 
-bool ModelFacets::Multiple() { return node_->FindAttribute(u"multiple") != nullptr; }
+bool ModelFacets::Multiple() { return node_->FindAttribute(u"multiple"sv) != nullptr; }
 
 std::optional<int32_t> ModelFacets::Size() {
-  const std::u16string* value = node_->FindAttribute(u"size");
+  const std::u16string* value = node_->FindAttribute(u"size"sv);
   return value ? ParseNonNegative(*value).value_or(0) : 0;
 }
 
@@ -440,7 +442,7 @@ Ref<NodeList> ModelFacets::Options() {
 
 bool ModelFacets::Selected() {
   ModelNode* select = SelectOfOption(*node_);
-  if (!select) return node_->data.Form().selected.value_or(node_->FindAttribute(u"selected") != nullptr);
+  if (!select) return node_->data.Form().selected.value_or(node_->FindAttribute(u"selected"sv) != nullptr);
   const SelectState& state = SelectStateOf(*select);
   auto it = state.indexOf.find(node_->Index());
   return it != state.indexOf.end() && state.selected[it->second];
@@ -458,7 +460,7 @@ int32_t ModelFacets::Index() {
 
 std::u16string ModelFacets::Href() { return ResolvedAttribute(*node_, u"href"); }
 
-bool ModelFacets::IsMap() { return node_->FindAttribute(u"ismap") != nullptr; }
+bool ModelFacets::IsMap() { return node_->FindAttribute(u"ismap"sv) != nullptr; }
 
 std::u16string ModelFacets::UseMap() { return AttributeOr(*node_, u"usemap"); }
 
@@ -484,12 +486,12 @@ std::u16string ModelFacets::CodeType() { return AttributeOr(*node_, u"codetype")
 
 int32_t ModelFacets::CellIndex() {
   ModelDocument& document = node_->OwnerModelDocument();
-  if (node_->parent == kNone || node_->anonymous || !document.Node(node_->parent).IsHTML(u"tr")) return -1;
+  if (node_->parent == kNone || node_->anonymous || !document.Node(node_->parent).IsHTML(u"tr"sv)) return -1;
   int32_t index = 0;
   for (NodeIndex sibling : document.Node(node_->parent).data.children) {
     if (sibling == node_->Index()) return index;
     ModelNode& cell = document.Node(sibling);
-    if (cell.IsHTML(u"td") || cell.IsHTML(u"th")) ++index;
+    if (cell.IsHTML(u"td"sv) || cell.IsHTML(u"th"sv)) ++index;
   }
   return -1;
 }

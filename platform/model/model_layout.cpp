@@ -71,11 +71,36 @@ std::u16string_view DefaultDisplay(ModelNode& node) {
   return found == kByTag.end() ? u"inline"sv : found->second;
 }
 
+// The properties whose values the model derives when the scene states none.
+enum class Derived { kNone, kVisibility, kOverflowX, kOverflowY, kOverflow, kPosition, kZIndex, kDisplay };
+
+// Several reads per element in every capture: the length and the last letter rule out all
+// names but one before a full comparison.
+Derived DerivedProperty(std::u16string_view property) {
+  struct Name {
+    std::u16string_view name;
+    Derived property;
+  };
+  static constexpr Name kNames[] = {
+      {u"visibility"sv, Derived::kVisibility}, {u"overflow-x"sv, Derived::kOverflowX},
+      {u"overflow-y"sv, Derived::kOverflowY},  {u"overflow"sv, Derived::kOverflow},
+      {u"position"sv, Derived::kPosition},     {u"z-index"sv, Derived::kZIndex},
+      {u"display"sv, Derived::kDisplay},
+  };
+  if (property.empty()) return Derived::kNone;
+  for (const Name& known : kNames) {
+    if (known.name.size() == property.size() && known.name.back() == property.back() && known.name == property) {
+      return known.property;
+    }
+  }
+  return Derived::kNone;
+}
+
 bool IsRootElement(ModelNode& node) { return node.OwnerModelDocument().DocumentElement() == node.Index(); }
 
 bool IsPositioned(ModelNode& node) {
-  const std::u16string* position = node.FindStyle(u"position");
-  return position && *position != u"static";
+  const std::u16string* position = node.FindStyle(u"position"sv);
+  return position && *position != u"static"sv;
 }
 
 // Replaced elements keep their own box, borders and client area even when they are inline.
@@ -100,8 +125,8 @@ NodeIndex OffsetParentIndex(ModelNode& node) {
   if (!node.IsHTMLElement() || !node.data.box) return kNone;
   ModelDocument& document = node.OwnerModelDocument();
   if (IsRootElement(node) || document.Body() == node.Index()) return kNone;
-  const std::u16string* position = node.FindStyle(u"position");
-  if (position && *position == u"fixed") return kNone;
+  const std::u16string* position = node.FindStyle(u"position"sv);
+  if (position && *position == u"fixed"sv) return kNone;
   const NodeCache& cache = document.Cache(node.Index());
   NodeIndex candidate = cache.positionedOrBody;
   if (!IsPositioned(node) && cache.cellOrTable != kNone &&
@@ -136,21 +161,22 @@ int32_t Clamp(double value, int32_t maximum) {
 std::u16string_view ModelNode::ComputedStyleValue(std::u16string_view property) {
   if (!IsElement()) return {};
   if (const std::u16string* stated = FindStyle(property)) return *stated;
-  // Names as views of known length: comparing against plain literals would measure each
-  // literal again on every call.
-  if (property == u"visibility"sv) {
-    NodeIndex from = document_->Cache(index_).visibilityFrom;
-    if (from == kNone) return u"visible"sv;
-    return *document_->Node(from).FindStyle(u"visibility"sv);
+  switch (DerivedProperty(property)) {
+    case Derived::kVisibility: {
+      NodeIndex from = document_->Cache(index_).visibilityFrom;
+      if (from == kNone) return u"visible"sv;
+      return *document_->Node(from).FindStyle(u"visibility"sv);
+    }
+    case Derived::kOverflowX:
+    case Derived::kOverflowY:
+      if (const std::u16string* shorthand = FindStyle(u"overflow"sv)) return *shorthand;
+      return u"visible"sv;
+    case Derived::kOverflow: return u"visible"sv;
+    case Derived::kPosition: return u"static"sv;
+    case Derived::kZIndex: return u"auto"sv;
+    case Derived::kDisplay: return DefaultDisplay(*this);
+    case Derived::kNone: break;
   }
-  if (property == u"overflow-x"sv || property == u"overflow-y"sv) {
-    if (const std::u16string* shorthand = FindStyle(u"overflow"sv)) return *shorthand;
-    return u"visible"sv;
-  }
-  if (property == u"overflow"sv) return u"visible"sv;
-  if (property == u"position"sv) return u"static"sv;
-  if (property == u"z-index"sv) return u"auto"sv;
-  if (property == u"display"sv) return DefaultDisplay(*this);
   return {};
 }
 
@@ -253,8 +279,8 @@ void ModelNode::ScrollIntoView(bool alignToTop) {
   // A fixed box moves with nothing outside it; scrolling stops at its fixed ancestor.
   bool fixedInside = false;
   for (NodeIndex n = index_; n != kNone; n = document->Node(n).parent) {
-    const std::u16string* position = document->Node(n).FindStyle(u"position");
-    if (position && *position == u"fixed") {
+    const std::u16string* position = document->Node(n).FindStyle(u"position"sv);
+    if (position && *position == u"fixed"sv) {
       fixedInside = true;
       break;
     }
@@ -269,8 +295,8 @@ void ModelNode::ScrollIntoView(bool alignToTop) {
     for (NodeIndex a = from; a != kNone; a = document->Node(a).parent) {
       ModelNode& area = document->Node(a);
       if (!area.IsElement() || !area.data.box || IsRootElement(area)) continue;
-      if (fixedInside && area.FindStyle(u"position") && *area.FindStyle(u"position") == u"fixed") break;
-      if (area.ComputedStyleValue(u"overflow-x") == u"visible" && area.ComputedStyleValue(u"overflow-y") == u"visible") {
+      if (fixedInside && area.FindStyle(u"position"sv) && *area.FindStyle(u"position"sv) == u"fixed"sv) break;
+      if (area.ComputedStyleValue(u"overflow-x"sv) == u"visible"sv && area.ComputedStyleValue(u"overflow-y"sv) == u"visible"sv) {
         continue;  // not a scroll container
       }
       BoxData& box = *area.data.box;
@@ -318,7 +344,7 @@ void ModelNode::ScrollIntoView(bool alignToTop) {
     const double originX = frame.data.box->rect.left + frame.data.box->borderLeft;
     const double originY = frame.data.box->rect.top + frame.data.box->borderTop;
     shift(-originX, -originY);
-    if (const std::u16string* position = frame.FindStyle(u"position"); position && *position == u"fixed") return;
+    if (const std::u16string* position = frame.FindStyle(u"position"sv); position && *position == u"fixed"sv) return;
     document = &hostDocument;
     from = frame.parent;
     // A frame inside a fixed box: scroll only within that box.

@@ -10,6 +10,8 @@
 
 namespace tessivane::platform::model {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using platform::Ref;
@@ -31,7 +33,7 @@ void RunInsertedScripts(ModelDocument& document, NodeIndex root) {
   while (!stack.empty()) {
     ModelNode& node = document.Node(stack.back());
     stack.pop_back();
-    if (node.IsHTML(u"script") && !node.scriptStarted) scripts.push_back(node.Index());
+    if (node.IsHTML(u"script"sv) && !node.scriptStarted) scripts.push_back(node.Index());
     const auto& children = node.data.children;
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
@@ -220,7 +222,7 @@ bool ModelNode::SetTextContent(const std::u16string& text) {
   }
   document_->Changed();
   // A script that was inserted empty runs once it gets its text.
-  if (IsHTML(u"script") && !scriptStarted && IsConnected(*document_, index_)) RunInsertedScripts(*document_, index_);
+  if (IsHTML(u"script"sv) && !scriptStarted && IsConnected(*document_, index_)) RunInsertedScripts(*document_, index_);
   return true;
 }
 
@@ -309,17 +311,17 @@ Ref<XULLabeledControlElement> ModelNode::AsXULLabeledControlElement() {
 }
 
 Ref<XULButtonElement> ModelNode::AsXULButtonElement() {
-  return FacetIf<XULButtonElement>(*this, IsXUL(u"button") || IsXUL(u"toolbarbutton"));
+  return FacetIf<XULButtonElement>(*this, IsXUL(u"button"sv) || IsXUL(u"toolbarbutton"sv));
 }
 
 Ref<XULCheckboxElement> ModelNode::AsXULCheckboxElement() {
-  return FacetIf<XULCheckboxElement>(*this, IsXUL(u"checkbox"));
+  return FacetIf<XULCheckboxElement>(*this, IsXUL(u"checkbox"sv));
 }
 
-Ref<XULTextBoxElement> ModelNode::AsXULTextBoxElement() { return FacetIf<XULTextBoxElement>(*this, IsXUL(u"textbox")); }
+Ref<XULTextBoxElement> ModelNode::AsXULTextBoxElement() { return FacetIf<XULTextBoxElement>(*this, IsXUL(u"textbox"sv)); }
 
 Ref<XULMenuListElement> ModelNode::AsXULMenuListElement() {
-  return FacetIf<XULMenuListElement>(*this, IsXUL(u"menulist"));
+  return FacetIf<XULMenuListElement>(*this, IsXUL(u"menulist"sv));
 }
 
 Ref<XULPopupElement> ModelNode::AsXULPopupElement() {
@@ -327,28 +329,28 @@ Ref<XULPopupElement> ModelNode::AsXULPopupElement() {
       *this, IsXULElement() && InList(LocalNameView(), {u"menupopup", u"popup", u"panel", u"tooltip"}));
 }
 
-Ref<HTMLButtonElement> ModelNode::AsHTMLButtonElement() { return FacetIf<HTMLButtonElement>(*this, IsHTML(u"button")); }
-Ref<HTMLInputElement> ModelNode::AsHTMLInputElement() { return FacetIf<HTMLInputElement>(*this, IsHTML(u"input")); }
+Ref<HTMLButtonElement> ModelNode::AsHTMLButtonElement() { return FacetIf<HTMLButtonElement>(*this, IsHTML(u"button"sv)); }
+Ref<HTMLInputElement> ModelNode::AsHTMLInputElement() { return FacetIf<HTMLInputElement>(*this, IsHTML(u"input"sv)); }
 Ref<HTMLTextAreaElement> ModelNode::AsHTMLTextAreaElement() {
-  return FacetIf<HTMLTextAreaElement>(*this, IsHTML(u"textarea"));
+  return FacetIf<HTMLTextAreaElement>(*this, IsHTML(u"textarea"sv));
 }
-Ref<HTMLSelectElement> ModelNode::AsHTMLSelectElement() { return FacetIf<HTMLSelectElement>(*this, IsHTML(u"select")); }
-Ref<HTMLOptionElement> ModelNode::AsHTMLOptionElement() { return FacetIf<HTMLOptionElement>(*this, IsHTML(u"option")); }
+Ref<HTMLSelectElement> ModelNode::AsHTMLSelectElement() { return FacetIf<HTMLSelectElement>(*this, IsHTML(u"select"sv)); }
+Ref<HTMLOptionElement> ModelNode::AsHTMLOptionElement() { return FacetIf<HTMLOptionElement>(*this, IsHTML(u"option"sv)); }
 Ref<HTMLOptGroupElement> ModelNode::AsHTMLOptGroupElement() {
-  return FacetIf<HTMLOptGroupElement>(*this, IsHTML(u"optgroup"));
+  return FacetIf<HTMLOptGroupElement>(*this, IsHTML(u"optgroup"sv));
 }
-Ref<HTMLAnchorElement> ModelNode::AsHTMLAnchorElement() { return FacetIf<HTMLAnchorElement>(*this, IsHTML(u"a")); }
-Ref<HTMLImageElement> ModelNode::AsHTMLImageElement() { return FacetIf<HTMLImageElement>(*this, IsHTML(u"img")); }
-Ref<HTMLFrameElement> ModelNode::AsHTMLFrameElement() { return FacetIf<HTMLFrameElement>(*this, IsHTML(u"frame")); }
-Ref<HTMLIFrameElement> ModelNode::AsHTMLIFrameElement() { return FacetIf<HTMLIFrameElement>(*this, IsHTML(u"iframe")); }
-Ref<HTMLObjectElement> ModelNode::AsHTMLObjectElement() { return FacetIf<HTMLObjectElement>(*this, IsHTML(u"object")); }
-Ref<HTMLEmbedElement> ModelNode::AsHTMLEmbedElement() { return FacetIf<HTMLEmbedElement>(*this, IsHTML(u"embed")); }
-Ref<HTMLAppletElement> ModelNode::AsHTMLAppletElement() { return FacetIf<HTMLAppletElement>(*this, IsHTML(u"applet")); }
+Ref<HTMLAnchorElement> ModelNode::AsHTMLAnchorElement() { return FacetIf<HTMLAnchorElement>(*this, IsHTML(u"a"sv)); }
+Ref<HTMLImageElement> ModelNode::AsHTMLImageElement() { return FacetIf<HTMLImageElement>(*this, IsHTML(u"img"sv)); }
+Ref<HTMLFrameElement> ModelNode::AsHTMLFrameElement() { return FacetIf<HTMLFrameElement>(*this, IsHTML(u"frame"sv)); }
+Ref<HTMLIFrameElement> ModelNode::AsHTMLIFrameElement() { return FacetIf<HTMLIFrameElement>(*this, IsHTML(u"iframe"sv)); }
+Ref<HTMLObjectElement> ModelNode::AsHTMLObjectElement() { return FacetIf<HTMLObjectElement>(*this, IsHTML(u"object"sv)); }
+Ref<HTMLEmbedElement> ModelNode::AsHTMLEmbedElement() { return FacetIf<HTMLEmbedElement>(*this, IsHTML(u"embed"sv)); }
+Ref<HTMLAppletElement> ModelNode::AsHTMLAppletElement() { return FacetIf<HTMLAppletElement>(*this, IsHTML(u"applet"sv)); }
 Ref<HTMLTableCellElement> ModelNode::AsHTMLTableCellElement() {
-  return FacetIf<HTMLTableCellElement>(*this, IsHTML(u"td") || IsHTML(u"th"));
+  return FacetIf<HTMLTableCellElement>(*this, IsHTML(u"td"sv) || IsHTML(u"th"sv));
 }
-Ref<HTMLLabelElement> ModelNode::AsHTMLLabelElement() { return FacetIf<HTMLLabelElement>(*this, IsHTML(u"label")); }
-Ref<HTMLMapElement> ModelNode::AsHTMLMapElement() { return FacetIf<HTMLMapElement>(*this, IsHTML(u"map")); }
+Ref<HTMLLabelElement> ModelNode::AsHTMLLabelElement() { return FacetIf<HTMLLabelElement>(*this, IsHTML(u"label"sv)); }
+Ref<HTMLMapElement> ModelNode::AsHTMLMapElement() { return FacetIf<HTMLMapElement>(*this, IsHTML(u"map"sv)); }
 
 // ---- Element ----------------------------------------------------------------------------
 
@@ -364,7 +366,7 @@ std::u16string AttributeKey(ModelNode& node, const std::u16string& name) {
 std::u16string ModelNode::TagName() { return IsElement() ? NodeName() : std::u16string(); }
 
 std::u16string ModelNode::Id() {
-  const std::u16string* id = FindAttribute(u"id");
+  const std::u16string* id = FindAttribute(u"id"sv);
   return id ? *id : std::u16string();
 }
 
@@ -411,7 +413,7 @@ std::u16string ModelNode::Title() {
   while (!stack.empty()) {
     ModelNode& node = document_->Node(stack.back());
     stack.pop_back();
-    if (node.IsHTML(u"title")) return StripAndCollapseWhitespace(node.TextContent());
+    if (node.IsHTML(u"title"sv)) return StripAndCollapseWhitespace(node.TextContent());
     stack.insert(stack.end(), node.data.children.rbegin(), node.data.children.rend());
   }
   return {};
@@ -422,7 +424,7 @@ bool ModelNode::IsContentEditable() {
   for (NodeIndex n = index_; n != kNone; n = document_->Node(n).parent) {
     ModelNode& node = document_->Node(n);
     if (!node.IsHTMLElement()) break;
-    if (const std::u16string* value = node.FindAttribute(u"contenteditable")) {
+    if (const std::u16string* value = node.FindAttribute(u"contenteditable"sv)) {
       if (value->empty() || EqualsIgnoringAsciiCase(*value, u"true")) return true;
       if (EqualsIgnoringAsciiCase(*value, u"false")) return false;
     }
@@ -472,8 +474,8 @@ Ref<Range> ModelNode::CreateRange() { return Ref<Range>(&document_->NewRange());
 
 Ref<Event> ModelNode::CreateEvent(const std::u16string& kind) {
   std::u16string lower = AsciiLower(kind);
-  if (lower == u"mouseevents" || lower == u"mouseevent") return Ref<Event>(&document_->NewEvent(true));
-  if (lower == u"events" || lower == u"event" || lower == u"htmlevents") return Ref<Event>(&document_->NewEvent(false));
+  if (lower == u"mouseevents"sv || lower == u"mouseevent"sv) return Ref<Event>(&document_->NewEvent(true));
+  if (lower == u"events"sv || lower == u"event"sv || lower == u"htmlevents"sv) return Ref<Event>(&document_->NewEvent(false));
   return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "fake_peer.h"
 #include "platform/gecko/firefox_launcher.h"
+#include "platform/gecko/live_capture.h"
 #include "platform/gecko/marionette_client.h"
 
 namespace tessivane::gecko {
@@ -89,6 +90,38 @@ TEST(MarionetteClient, AnswersAndErrorsOfCommands) {
   ExpectFailure([&] { client->CurrentUrl(); }, kConnectionClosed, "the browser closed the connection");
   // Once closed, every later command fails the same way instead of hanging.
   ExpectFailure([&] { client->WindowHandles(); }, kConnectionClosed, "the browser closed the connection");
+}
+
+// Large answers are read into the compact JSON tree: the same envelope checks and errors,
+// the collectors' JSON text decoded from its string, two messages in one packet kept apart.
+TEST(MarionetteClient, AnswersReadIntoTrees) {
+  FakePeer peer([](int c) {
+    FakePeer::Send(c, FakePeer::kHello);
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([2,"event",{}])");
+    FakePeer::Send(c, R"([1,1,null,{"value":"{\"document\":{\"url\":\"a\\\"b\"},\"n\":[1,2.5]}"}])");
+    FakePeer::ReadSome(c);
+    // An answer and a late event in one packet: the event waits for the next read.
+    const std::string answer = R"([1,2,null,{"value":[true]}])", event = R"([2,"late",{}])";
+    const std::string packet = std::to_string(answer.size()) + ":" + answer + std::to_string(event.size()) + ":" + event;
+    EXPECT_EQ(send(c, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,3,{"error":"javascript error","message":"TypeError: x is null"},null])");
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,4,null,{"value":)");  // cut short: not JSON
+  });
+  auto client = MarionetteClient::Connect("127.0.0.1", peer.Port(), {1000ms, 2000ms});
+  std::string errors;
+  std::optional<platform::model::JsonTree> page =
+      ParseCollectorAnswer(client->ExecuteScriptTree("return collect();", Json::Value(Json::arrayValue)), errors);
+  ASSERT_TRUE(page.has_value()) << errors;
+  EXPECT_EQ(platform::model::WriteJson(page->root()), R"({"document":{"url":"a\"b"},"n":[1,2.5]})");
+  platform::model::JsonTree flag = client->ExecuteScriptTree("return [true];", Json::Value(Json::arrayValue));
+  EXPECT_EQ(platform::model::WriteJson(flag.root()), "[true]");
+  ExpectFailure([&] { client->ExecuteScriptTree("return x.y;", Json::Value(Json::arrayValue)); }, kPageScriptFailed,
+                "page script failed: TypeError: x is null");
+  ExpectFailure([&] { client->ExecuteScriptTree("return 4;", Json::Value(Json::arrayValue)); }, kProtocolError,
+                "sent malformed JSON: Syntax error: value, object or array expected. (at byte 19)");
 }
 
 TEST(MarionetteClient, SilentBrowserTimesOut) {
