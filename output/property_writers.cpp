@@ -128,28 +128,41 @@ void WriteAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, const s
 
 }  // namespace
 
+namespace {
+
+// Writes begin, value and end into the stream's buffer: the begin (`beginUnits` units, put
+// in place by `writeBegin`) and a plain value in one piece, a value that needs escaping
+// through the library, a long one in parts.
+template <typename WriteBegin>
+void AppendBufferedNode(XMLWriteBuffer& buffer, size_t beginUnits, WriteBegin&& writeBegin,
+                        std::u16string_view units, const XMLText& value, std::u16string_view end) {
+  if (units.size() <= XMLWriteBuffer::kDirectUnits) {
+    Units out(buffer.Reserve(beginUnits + units.size() + end.size()));
+    char16_t* const valueStart = writeBegin(out).end();
+    if (CopyPlainXMLText(units, valueStart)) {
+      buffer.Commit((Units(valueStart + units.size()) << end).end());
+      return;
+    }
+    buffer.Commit(valueStart);
+    buffer.AppendByLibrary(value);
+  } else {
+    Units out(buffer.Reserve(beginUnits));
+    buffer.Commit(writeBegin(out).end());
+    buffer.AppendValue(value);
+  }
+  buffer.AppendUnits(end);
+}
+
+}  // namespace
+
 void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name, int hidden,
                    std::u16string_view type, const XMLText& value) {
   const size_t head = HeadUnits(name, type);
   XMLWriteBuffer* buffer = stream.buffer();
   if (buffer && !value.IsNull() && head + kValueEnd.size() <= XMLWriteBuffer::kDirectUnits) {
-    const std::u16string_view units = value.view();
-    if (units.size() <= XMLWriteBuffer::kDirectUnits) {
-      // The whole record in one piece when the value is plain: the common case.
-      Units out(buffer->Reserve(head + units.size() + kValueEnd.size()));
-      char16_t* const valueStart = AppendHead(out, name, hidden, type).end();
-      if (CopyPlainXMLText(units, valueStart)) {
-        buffer->Commit((Units(valueStart + units.size()) << kValueEnd).end());
-        return;
-      }
-      buffer->Commit(valueStart);
-      buffer->AppendByLibrary(value);
-    } else {
-      Units out(buffer->Reserve(head));
-      buffer->Commit(AppendHead(out, name, hidden, type).end());
-      buffer->AppendValue(value);
-    }
-    buffer->AppendUnits(kValueEnd);
+    AppendBufferedNode(
+        *buffer, head, [&](Units& out) -> Units& { return AppendHead(out, name, hidden, type); },
+        value.view(), value, kValueEnd);
     return;
   }
   // One library call: the head as the node's begin, the value, the closing tags as its end.
@@ -166,21 +179,9 @@ void WriteSafeNode(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_v
     xml.WriteValueNode(stream, std::u16string(begin), std::u16string(end), value);
     return;
   }
-  const std::u16string_view units = value.view();
-  if (units.size() <= XMLWriteBuffer::kDirectUnits) {
-    Units out(buffer->Reserve(begin.size() + units.size() + end.size()));
-    char16_t* const valueStart = (out << begin).end();
-    if (CopyPlainXMLText(units, valueStart)) {
-      buffer->Commit((Units(valueStart + units.size()) << end).end());
-      return;
-    }
-    buffer->Commit(valueStart);
-    buffer->AppendByLibrary(value);
-  } else {
-    buffer->AppendUnits(begin);
-    buffer->AppendValue(value);
-  }
-  buffer->AppendUnits(end);
+  AppendBufferedNode(
+      *buffer, begin.size(), [&](Units& out) -> Units& { return out << begin; }, value.view(), value,
+      end);
 }
 
 char16_t* BeginFilledValue(XMLWriteBuffer& buffer, std::u16string_view name, int hidden,
