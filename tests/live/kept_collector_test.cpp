@@ -4,6 +4,8 @@
 // live capture program (its shared browser).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "live_session.h"
 #include "platform/gecko/kept_collector.h"
 #include "support/xml_text.h"
@@ -80,8 +82,9 @@ TEST(KeptCollectors, EitherOrderGivesTheSameDocument) {
 }
 
 // The page defines the collectors' names as globals whose getter answers a fake document
-// and whose setter records what is assigned: the capture shows the real page, and the page
-// never sees a collector.
+// and whose setter records what is assigned, and replaces the DOM's box methods: the
+// capture shows the real page where the browser lays it out, and the page never sees a
+// collector.
 TEST(KeptCollectors, APageCannotReplaceOrCatchThem) {
   LiveSession session;
   session.Load("hostile.html");
@@ -92,6 +95,11 @@ TEST(KeptCollectors, APageCannotReplaceOrCatchThem) {
     const CapturedObject* link = Find(objects, "Tag Id", "real");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->Prop("Href"), PageUrl("hostile.html") + "#real");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(link->Prop("Screen Relative Rectangle").c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+    EXPECT_LT(left, 100);
+    EXPECT_GT(right - left, 10);
+    EXPECT_GT(bottom - top, 5);
     const CapturedObject* field = Find(objects, "Tag Id", "field");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->Prop("Text"), "kept");
