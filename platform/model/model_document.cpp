@@ -67,13 +67,25 @@ NodeIndex ModelDocument::ElementById(const std::u16string& id) {
   return it == ids_.end() ? kNone : it->second;
 }
 
+NodeIndex ModelDocument::TitleElement() {
+  if (cacheGeneration_ != generation_) UpdateCache();
+  return title_;
+}
+
+const std::vector<DocShellIndex>& ModelDocument::FrameShells() {
+  if (cacheGeneration_ != generation_) UpdateCache();
+  return frameShells_;
+}
+
 void ModelDocument::UpdateCache() {
   cacheGeneration_ = generation_;
   const NodeIndex count = NodeCount();
   cache_.assign(count, NodeCache{});
   ids_.clear();
+  frameShells_.clear();
   documentElement_ = kNone;
   body_ = kNone;
+  title_ = kNone;
   for (NodeIndex child : nodes_[0].data.children) {
     if (nodes_[child].IsElement()) {
       documentElement_ = child;
@@ -123,8 +135,12 @@ void ModelDocument::UpdateCache() {
       }
       if (position && *position == u"fixed"sv) entry.underFixed = true;
       if (node.IsElement() && node.FindStyle(u"visibility"sv)) entry.visibilityFrom = n;
+      // Anonymous content lies after a node's explicit children on the stack, so the nodes
+      // in the document come in the order of a walk over explicit children alone.
+      if (entry.inDocument && node.data.docShell != kNone) frameShells_.push_back(node.data.docShell);
       if (entry.inDocument && node.IsElement()) {
         if (const std::u16string* id = node.FindAttribute(u"id"sv); id && !id->empty()) ids_.try_emplace(*id, n);
+        if (title_ == kNone && node.IsHTML(u"title"sv)) title_ = n;
       }
       const auto& anonymous = node.data.anonymousChildren;
       for (auto it = anonymous.rbegin(); it != anonymous.rend(); ++it) stack.push_back(*it);

@@ -81,6 +81,11 @@ class ModelDocument {
   NodeIndex DocumentElement();  // kNone without one
   NodeIndex Body();             // the BODY or FRAMESET child of an HTML root, or kNone
   NodeIndex ElementById(const std::u16string& id);
+  // The first HTML "title" element in tree order (explicit children only), or kNone.
+  NodeIndex TitleElement();
+  // The shells of the frame elements in the document's tree (explicit children only), in
+  // tree order.
+  const std::vector<DocShellIndex>& FrameShells();
 
   // Child nodes in the flattened tree: anonymous content (with insertion points replaced
   // by the explicit children) when there is any, the explicit children otherwise.
@@ -113,6 +118,8 @@ class ModelDocument {
   std::vector<NodeCache> cache_;
   NodeIndex documentElement_ = kNone;
   NodeIndex body_ = kNone;
+  NodeIndex title_ = kNone;
+  std::vector<DocShellIndex> frameShells_;
   std::unordered_map<std::u16string, NodeIndex> ids_;
   ModelDOMWindow window_;
   ModelSelection selection_;

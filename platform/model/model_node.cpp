@@ -409,14 +409,10 @@ std::u16string ModelNode::Title() {
     return root == kNone ? std::u16string() : document_->Node(root).GetAttribute(u"title");
   }
   if (info.kind != DocumentKind::kHTML) return {};
-  std::vector<NodeIndex> stack(data.children.rbegin(), data.children.rend());
-  while (!stack.empty()) {
-    ModelNode& node = document_->Node(stack.back());
-    stack.pop_back();
-    if (node.IsHTML(u"title"sv)) return StripAndCollapseWhitespace(node.TextContent());
-    stack.insert(stack.end(), node.data.children.rbegin(), node.data.children.rend());
-  }
-  return {};
+  // The element is found once per change of the tree; its text is read on each call, so
+  // that a change of the text alone shows.
+  NodeIndex title = document_->TitleElement();
+  return title == kNone ? std::u16string() : StripAndCollapseWhitespace(document_->Node(title).TextContent());
 }
 
 bool ModelNode::IsContentEditable() {

@@ -8,18 +8,6 @@ namespace tessivane::platform::model {
 
 namespace {
 
-// The shells of the frames of a document, in tree order.
-void FrameShells(ModelDocument& document, std::vector<DocShellIndex>& out) {
-  std::vector<NodeIndex> stack{0};
-  while (!stack.empty()) {
-    ModelNode& node = document.Node(stack.back());
-    stack.pop_back();
-    if (node.data.docShell != kNone) out.push_back(node.data.docShell);
-    const auto& children = node.data.children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  }
-}
-
 // A blank page in place of a location the scene does not know.
 DocumentData BlankDocument(const std::u16string& location, const DocumentData* previous) {
   DocumentData data;
@@ -66,7 +54,6 @@ std::vector<platform::Ref<platform::DocShell>> ModelDocShell::GetContentShells()
   }
   std::vector<platform::Ref<platform::DocShell>> result;
   std::vector<DocShellIndex> stack(roots.rbegin(), roots.rend());
-  std::vector<DocShellIndex> frames;
   // Each shell once: a model changed after validation may show a document inside itself.
   std::vector<bool> listed(Browser().DocShellCount(), false);
   while (!stack.empty()) {
@@ -76,8 +63,7 @@ std::vector<platform::Ref<platform::DocShell>> ModelDocShell::GetContentShells()
     listed[shell.index_] = true;
     result.emplace_back(&shell);
     if (shell.data.document == kNone) continue;
-    frames.clear();
-    FrameShells(Browser().Document(shell.data.document), frames);
+    const std::vector<DocShellIndex>& frames = Browser().Document(shell.data.document).FrameShells();
     stack.insert(stack.end(), frames.rbegin(), frames.rend());
   }
   return result;

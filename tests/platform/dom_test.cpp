@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model_builder.h"
 #include "platform/model/model_browser.h"
 #include "platform/model/model_document.h"
@@ -118,6 +120,41 @@ TEST_F(PageTest, GetElementByIdFindsTheFirstInTreeOrderAndFollowsChanges) {
   EXPECT_EQ(N(0).GetElementById(u"new")->Identity(), created->Identity());
   N(body).RemoveChild(*created);
   EXPECT_FALSE(N(0).GetElementById(u"new"));
+}
+
+// The document keeps its title element between changes of its tree: each step changes the
+// page through the DOM, and the title must follow.
+TEST_F(PageTest, TitleFollowsChangesOfTheTreeAndOfTheTitleText) {
+  platform::Ref<platform::Node> head = N(html).FirstChild();
+  platform::Ref<platform::Node> title = head->FirstChild();
+  ASSERT_EQ(title->LocalName(), u"title");
+  platform::Ref<platform::Element> later = N(0).CreateElement(u"TITLE");
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::u16string title;
+  };
+  const Step steps[] = {
+      {"as loaded", [] {}, u"A page"},
+      {"the title's text node changed", [&] { title->FirstChild()->SetTextContent(u" New\ttext "); }, u"New text"},
+      {"the title's children replaced", [&] { title->SetTextContent(u"Replaced"); }, u"Replaced"},
+      {"a detached title given text", [&] { later->SetTextContent(u"Later"); }, u"Replaced"},
+      {"a second title appended after the first", [&] { N(body).AppendChild(*later); }, u"Replaced"},
+      {"the first title removed", [&] { head->RemoveChild(*title); }, u"Later"},
+      {"the first title back, before the second in tree order", [&] { head->AppendChild(*title); }, u"Replaced"},
+      {"the head's content replaced by text", [&] { head->SetTextContent(u"no title here"); }, u"Later"},
+      {"the second title emptied", [&] { later->SetTextContent(u""); }, u""},
+      {"the second title moved under the html element", [&] { N(html).AppendChild(*later); }, u""},
+      {"the moved title given text", [&] { later->SetTextContent(u" Moved "); }, u"Moved"},
+      {"the last title removed", [&] { N(html).RemoveChild(*later); }, u""},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(N(0).Title(), step.title) << "after: " << step.change;
+  }
+  // A stated title wins over the element.
+  Page().Info().title = u"Stated";
+  EXPECT_EQ(N(0).Title(), u"Stated");
 }
 
 TEST_F(PageTest, AttributesKeepSourceOrderAndMatchHtmlNamesInLowerCase) {

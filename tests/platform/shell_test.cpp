@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model_builder.h"
 #include "platform/model/model_browser.h"
 #include "platform/model/model_document.h"
@@ -119,6 +121,73 @@ TEST(Shells, ContentShellsInForwardOrderWithTheirFrames) {
   auto box = browserElement->AsXULElement()->GetBoxObject();
   EXPECT_EQ(box->AsContainerBoxObject()->GetDocShell()->GetDocument()->URL(), u"http://example.test/tab1.html");
   EXPECT_FALSE(box->AsTreeBoxObject());
+}
+
+// A tab whose page holds the inline frames "a" and "b" in its body; the page of "a" holds
+// the frame "c".
+BrowserData FramedTab() {
+  DocumentBuilder page(DocumentKind::kHTML, u"http://example.test/tab.html");
+  NodeIndex body = page.Element(page.Element(0, u"html"), u"body");
+  page[page.Element(body, u"iframe", {{u"id", u"a"}})].docShell = 2;
+  page[page.Element(body, u"iframe", {{u"id", u"b"}})].docShell = 3;
+  DocumentBuilder pageA(DocumentKind::kHTML, u"http://example.test/a.html");
+  pageA[pageA.Element(pageA.Element(0, u"html"), u"iframe")].docShell = 4;
+  DocumentBuilder pageB(DocumentKind::kHTML, u"http://example.test/b.html");
+  pageB.Element(0, u"html");
+  DocumentBuilder pageC(DocumentKind::kHTML, u"http://example.test/c.html");
+  pageC.Element(0, u"html");
+  BrowserData data = testing::OneWindowBrowser(DocumentBuilder(DocumentKind::kXUL).data, {page.data});
+  for (DocumentBuilder* framed : {&pageA, &pageB, &pageC}) {
+    data.docShells.push_back(DocShellData{static_cast<DocumentIndex>(data.documents.size()), true, 0});
+    data.documents.push_back(framed->data);
+  }
+  return data;
+}
+
+// A document keeps the shells of its frames between changes of its tree: each step changes
+// the page through the DOM or navigates a frame, and the window's content shells must follow.
+TEST(Shells, ContentShellsFollowChangesOfTheFramesAndNavigation) {
+  ModelBrowser browser(FramedTab());
+  auto window = browser.GetServices(nullptr).windowMediator->GetXULWindows()[0];
+  auto page = window->GetDocShell()->GetContentShells()[0]->GetDocument();
+  auto body = page->AsHTMLDocument()->Body();
+  auto frameA = page->GetElementById(u"a");
+  auto shellA = frameA->AsHTMLIFrameElement()->ContentWindow()->GetDocShell();
+  auto urls = [&] {
+    std::vector<std::u16string> shown;
+    for (auto& shell : window->GetDocShell()->GetContentShells()) {
+      shown.push_back(shell->GetDocument() ? shell->GetDocument()->URL() : u"(none)");
+    }
+    return shown;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<std::u16string> shown;
+  };
+  const std::u16string tab = u"http://example.test/tab.html", a = u"http://example.test/a.html",
+                       b = u"http://example.test/b.html", c = u"http://example.test/c.html";
+  const Step steps[] = {
+      {"as loaded", [] {}, {tab, a, c, b}},
+      {"frame a removed", [&] { body->RemoveChild(*frameA); }, {tab, b}},
+      {"frame a appended after b", [&] { body->AppendChild(*frameA); }, {tab, b, a, c}},
+      {"frame a navigated to a page without frames",
+       [&] { shellA->LoadURI(u"http://elsewhere.test/"); },
+       {tab, b, u"http://elsewhere.test/"}},
+      {"frame a navigated back", [&] { shellA->LoadURI(a); }, {tab, b, a, c}},
+      {"frame b moved into a division appended at the end",
+       [&] {
+         auto division = page->CreateElement(u"div");
+         division->AppendChild(*page->GetElementById(u"b"));
+         body->AppendChild(*division);
+       },
+       {tab, a, c, b}},
+      {"the body's content replaced by text", [&] { body->SetTextContent(u"no frames"); }, {tab}},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_EQ(urls(), step.shown) << "after: " << step.change;
+  }
 }
 
 TEST(Shells, FocusManagerReportsElementOrWindow) {
