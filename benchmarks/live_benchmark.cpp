@@ -36,7 +36,7 @@ using tessivane::bench::TimeMs;
 // the capture through the exported functions and the written document.
 struct Stages {
   gecko::LiveCollectTimes collect;  // chrome round trip, content round trip, parse
-  double load = 0, capture = 0, write = 0;
+  double scene = 0, load = 0, capture = 0, write = 0;  // load: the scene loader and the model browser
 };
 
 // `stream` is reset and reused, as a host does between test steps (and as the capture
@@ -51,8 +51,10 @@ size_t CaptureOnce(gecko::MarionetteClient& client, ZorXMLStream* stream, Stages
   gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client, &stages.collect);
   start = Clock::now();
   platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
+  lap(stages.scene);
   platform::model::ModelBrowser model(std::move(scene.browser));
   lap(stages.load);
+  stages.load += stages.scene;
   gecko::LiveScriptHost host(client, model);
   model.SetScriptHost(&host);
   platform::model::ScopedBackend backend(model, scene.windowSystem.get());
@@ -214,10 +216,11 @@ int main(int argc, char** argv) {
                      one.load - one.capture - one.write);
     }
     std::printf("          stages (medians): chrome %.1f ms, content collector %.1f ms (answer %.0f KB), parse %.1f ms, "
-                "model %.1f ms, capture %.1f ms, write %.1f ms, freeing %.1f ms\n",
+                "model %.1f ms (scene loader %.1f ms), capture %.1f ms, write %.1f ms, freeing %.1f ms\n",
                 stage([](const Stages& s) { return s.collect.chrome; }),
                 stage([](const Stages& s) { return s.collect.content; }), answerBytes / 1024.0,
                 stage([](const Stages& s) { return s.collect.parse; }), stage([](const Stages& s) { return s.load; }),
+                stage([](const Stages& s) { return s.scene; }),
                 stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }),
                 Median(rest));
     PrintSplit(client, runs);
