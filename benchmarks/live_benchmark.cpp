@@ -162,26 +162,22 @@ int main(int argc, char** argv) {
     CreateStream(0, &stream);
     Stages untimed;
     CaptureOnce(client, stream, untimed);
-    // The three timings take turns at going first, so that none always follows the same
-    // one (the browser collects the garbage of one round trip during the next). Each starts
-    // in the content context, where a host's step leaves the browser after acting on the
-    // page; the capture then switches once, to the chrome context.
-    const std::function<void(int)> timings[] = {
-        [&](int) {
-          bare.push_back(TimeMs([&] {
-            answerBytes = gecko::RunKeptCollector(client, gecko::ContentCollector(), prefix).root().asStringView().size();
-          }));
-        },
-        [&](int) { sent.push_back(TimeMs([&] { client.ExecuteScriptTree(gecko::ContentCollectorScript(), prefix); })); },
-        [&](int run) {
-          whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stream, stages[static_cast<size_t>(run)]); }));
-        },
-    };
+    // Each run: the bare collector, then the capture, both starting in the content context,
+    // where a host's step leaves the browser after acting on the page (the capture then
+    // switches once, to the chrome context).
     for (int run = 0; run < runs; ++run) {
-      for (int turn = 0; turn < 3; ++turn) {
-        client.SetContext(gecko::MarionetteClient::Context::kContent);
-        timings[(run + turn) % 3](run);
-      }
+      client.SetContext(gecko::MarionetteClient::Context::kContent);
+      bare.push_back(TimeMs([&] {
+        answerBytes = gecko::RunKeptCollector(client, gecko::ContentCollector(), prefix).root().asStringView().size();
+      }));
+      client.SetContext(gecko::MarionetteClient::Context::kContent);
+      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stream, stages[static_cast<size_t>(run)]); }));
+    }
+    // The collector's whole text sent each time, in a series of its own (a fresh sandbox and
+    // a compiled script each time leave the browser garbage that would fall on the next).
+    client.SetContext(gecko::MarionetteClient::Context::kContent);
+    for (int run = 0; run < runs; ++run) {
+      sent.push_back(TimeMs([&] { client.ExecuteScriptTree(gecko::ContentCollectorScript(), prefix); }));
     }
     DeleteStream(stream);
     auto stage = [&stages](auto member) {
