@@ -9,7 +9,7 @@
 
 #include <json/value.h>
 
-#include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/kept_collector.h"
 #include "platform/gecko/live_accessibility.h"
 
 namespace tessivane::gecko {
@@ -128,7 +128,7 @@ std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClie
       try {
         client.SwitchToTopFrame();
         for (int index : chain) client.SwitchToFrame(index);
-        answerTree = ParseAnswer(client.ExecuteScriptTree(ContentCollectorScript(), arguments));
+        answerTree = ParseAnswer(RunKeptCollector(client, ContentCollector(), arguments));
       } catch (const LiveBrowserError& error) {
         if (error.Code() != kCommandFailed && error.Code() != kPageScriptFailed) throw;
         notes.push_back("the document of " + request["what"].asString() + " could not be collected: " + error.what());
@@ -164,6 +164,7 @@ std::optional<JsonTree> ParseCollectorAnswer(JsonTree answer, std::string& error
 }
 
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times) {
+  using Context = MarionetteClient::Context;
   LiveCollectTimes ignored;
   LiveCollectTimes& spent = times ? *times : ignored;
   Clock::time_point start = Clock::now();
@@ -173,20 +174,27 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
     start = now;
   };
   LiveSnapshot snapshot;
-  client.SetContext(MarionetteClient::Context::kChrome);
-  Json::Value chromeArguments(Json::arrayValue);
-  chromeArguments.append(kLiveWindowHandle);
-  JsonTree chrome = ParseAnswer(client.ExecuteScriptTree(ChromeCollectorScript(), chromeArguments));
-  lap(spent.chrome);
-  client.SetContext(MarionetteClient::Context::kContent);
+  // The collector of the context the client is in runs first, so a capture switches the
+  // context once: captures in a row alternate the order, and whatever runs in the page in
+  // between switches to the content context itself.
+  const bool chromeFirst = client.CurrentContext() == Context::kChrome;
+  JsonTree chrome;
+  auto collectChrome = [&] {
+    client.SetContext(Context::kChrome);
+    Json::Value arguments(Json::arrayValue);
+    arguments.append(kLiveWindowHandle);
+    chrome = ParseAnswer(RunKeptCollector(client, ChromeCollector(), arguments));
+    lap(spent.chrome);
+  };
+  if (chromeFirst) collectChrome();
+  client.SetContext(Context::kContent);
   Json::Value contentArguments(Json::arrayValue);
   contentArguments.append("c");
-  JsonTree answer = client.ExecuteScriptTree(ContentCollectorScript(), contentArguments);
+  JsonTree answer = RunKeptCollector(client, ContentCollector(), contentArguments);
   lap(spent.content);
   JsonTree content = ParseAnswer(std::move(answer));
-  if (!chrome.root().isObject() || !chrome.root()["scene"].isObject() || !content.root().isObject() ||
-      !content.root()["document"].isObject()) {
-    throw LiveBrowserError(kCollectorFailed, "the collectors' answer is not a scene");
+  if (!content.root().isObject() || !content.root()["document"].isObject()) {
+    throw LiveBrowserError(kCollectorFailed, "the content collector's answer is not a document");
   }
   lap(spent.parse);
   for (const JsonValue& note : content.root()["errors"]) snapshot.notes.push_back(note.asString());
@@ -196,6 +204,10 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
   lap(spent.accessibility);
   auto frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
   lap(spent.frames);
+  if (!chromeFirst) collectChrome();
+  if (!chrome.root().isObject() || !chrome.root()["scene"].isObject()) {
+    throw LiveBrowserError(kCollectorFailed, "the chrome collector's answer is not a scene");
+  }
 
   // The scene is the chrome collector's, with the page in the selected browser.
   const std::string where = chrome.root()["focus"].asString();

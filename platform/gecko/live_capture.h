@@ -29,16 +29,20 @@ std::optional<platform::model::JsonTree> ParseCollectorAnswer(platform::model::J
 
 // Where one collection's time went, in milliseconds (the live benchmark reports it).
 struct LiveCollectTimes {
-  double chrome = 0;   // the chrome collector: context switch, round trip, answer parsed
-  double content = 0;  // the content collector's round trip (context switch included)
+  double chrome = 0;   // the chrome collector: context switch (if any), round trip, answer parsed
+  double content = 0;  // the content collector's round trip (context switch included, if any)
   double parse = 0;    // the content answer parsed and joined to the chrome's
   double frames = 0;   // documents of frames of another origin, collected inside them
   double accessibility = 0;  // the accessibility service's facts (platform/gecko/live_accessibility.h)
 };
 
 // Two round trips, one per context, one more per frame of another origin, and one for the
-// accessibility service's facts when the page holds select lists. Throws
-// LiveBrowserError; the client is left in the content context, on the tab's page.
+// accessibility service's facts when the page holds select lists; the collectors are kept
+// in the browser (platform/gecko/kept_collector.h), so a document's first collection sends
+// their text and later ones a short call. The collector of the client's current context
+// runs first, so the context is switched once; the client is left on the tab's page, in
+// the chrome context when it started in the content context and the other way round.
+// Throws LiveBrowserError.
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times = nullptr);
 
 // Loads collected scene JSON; a scene the loader refuses becomes

@@ -325,16 +325,19 @@ Json::Value MarionetteClient::ExecuteScript(const std::string& body, const Json:
   return Unwrapped(Command("WebDriver:ExecuteScript", parameters));
 }
 
-platform::model::JsonTree MarionetteClient::ExecuteScriptTree(const std::string& body, const Json::Value& arguments) {
+platform::model::JsonTree MarionetteClient::ExecuteScriptTree(const std::string& body, const Json::Value& arguments,
+                                                              const char* sandbox) {
   Json::Value parameters(Json::objectValue);
   parameters["script"] = body;
   parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
+  if (sandbox) parameters["sandbox"] = sandbox;
   return CommandTree("WebDriver:ExecuteScript", parameters);
 }
 
 void MarionetteClient::Navigate(const std::string& url) {
   Json::Value parameters(Json::objectValue);
   parameters["url"] = url;
+  SetContext(Context::kContent);
   try {
     SwitchToTopFrame();
     Command("WebDriver:Navigate", parameters);

@@ -82,10 +82,14 @@ class MarionetteClient {
   void SetContext(Context context);
   Context CurrentContext() const { return context_; }
   // Runs `body` as a function body with `arguments` in the current context; answers its
-  // return value.
+  // return value. Without a sandbox name the script runs in a fresh sandbox that sees the
+  // page's globals; with one, in Marionette's sandbox of that name, which keeps its globals
+  // as long as the document lives and sees the page through Xray wrappers.
   Json::Value ExecuteScript(const std::string& body, const Json::Value& arguments = Json::Value(Json::arrayValue));
-  platform::model::JsonTree ExecuteScriptTree(const std::string& body, const Json::Value& arguments);
-  // Loads a page in the selected tab and waits until it has loaded.
+  platform::model::JsonTree ExecuteScriptTree(const std::string& body, const Json::Value& arguments,
+                                              const char* sandbox = nullptr);
+  // Loads a page in the selected tab (in the content context, which it switches to) and
+  // waits until it has loaded.
   void Navigate(const std::string& url);
   std::string CurrentUrl();
   std::vector<std::string> WindowHandles();

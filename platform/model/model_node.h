@@ -178,6 +178,7 @@ class alignas(64) ModelNode final : public HTMLElement,
   platform::Ref<platform::Element> GetAnonymousElementByAttribute(platform::Element& element,
                                                                   const std::u16string& name,
                                                                   const std::u16string& value) override;
+  size_t NodeCountHint() override;
 
   // HTMLDocument.
   platform::Ref<HTMLElement> Body() override;

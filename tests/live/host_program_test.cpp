@@ -65,7 +65,7 @@ TEST(HostProgram, BrowsersThatCannotBeCaptured) {
            ": Connection refused\n"},
       {{"--firefox", "--marionette", "127.0.0.1:" + std::to_string(closesMidCommand.Port())},
        "tessivane: live browser failed with code -1521: the browser closed the connection (127.0.0.1:" +
-           std::to_string(closesMidCommand.Port()) + ") while waiting for Marionette:SetContext\n"},
+           std::to_string(closesMidCommand.Port()) + ") while waiting for WebDriver:ExecuteScript\n"},
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.arguments.back());

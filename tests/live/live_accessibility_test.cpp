@@ -58,6 +58,7 @@ TEST(LiveAccessibility, StatesAndBoundsAreWhatTheServiceReports) {
   session.Load("page.html");
   // Open the drop-down the way a user does; the browser shows its list in a pop-up.
   gecko::MarionetteClient& client = SharedBrowser::Get().Client();
+  client.SetContext(gecko::MarionetteClient::Context::kContent);  // a collection may end in the chrome
   Json::Value find(Json::objectValue);
   find["using"] = "css selector";
   find["value"] = "#color";
