@@ -238,6 +238,9 @@ class TESSIVANE_PLATFORM_API Document : public Node {
   // depth) whose attribute `name` equals `value`.
   virtual Ref<Element> GetAnonymousElementByAttribute(Element& element, const std::u16string& name,
                                                       const std::u16string& value) = 0;
+  // At least as many nodes as the document holds, where the backend knows it without a walk;
+  // 0 when it does not. Walkers size their node-keyed tables with it.
+  virtual size_t NodeCountHint() { return 0; }
 
  protected:
   ~Document() = default;

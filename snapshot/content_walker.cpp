@@ -127,6 +127,10 @@ class ContentWalker {
         view_(document.DefaultView()),
         pending_(std::move(generator.PendingElementResults())) {
     generator.PendingElementResults().clear();
+    if (size_t nodes = document.NodeCountHint()) {
+      cache_.Reserve(nodes);
+      generator.ReserveNodes(nodes);
+    }
   }
 
   int Walk(platform::Element& root);
@@ -278,10 +282,13 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   auto* page = made->AsPageElement();
   if (page) {
     // The made element's paths: one piece each, after those of its nearest made ancestor.
-    level.fullPiece = SharedPath(level.fullPiece, std::u16string_view(fullPath_).substr(level.fullCovered));
+    // The pieces live in the capture's arena with the elements that hold them.
+    FFElementArena* arena = &generator_.ElementArena();
+    level.fullPiece =
+        SharedPath(level.fullPiece, std::u16string_view(fullPath_).substr(level.fullCovered), arena);
     level.fullCovered = fullPath_.size();
-    level.elementPiece =
-        SharedPath(level.elementPiece, std::u16string_view(elementPath_).substr(level.elementCovered));
+    level.elementPiece = SharedPath(
+        level.elementPiece, std::u16string_view(elementPath_).substr(level.elementCovered), arena);
     level.elementCovered = elementPath_.size();
     page->SetPaths(level.fullPiece, level.elementPiece);
     page->SetLayoutCache(&cache_);

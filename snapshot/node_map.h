@@ -11,7 +11,9 @@ namespace tessivane {
 // probing, at most half full): no allocation per entry and lookups that touch one or two
 // cache lines, where a node-based hash map allocates and chases a pointer per entry.
 // Entries are never removed one by one. Pointers to entries stay valid until the next
-// insertion of a new key.
+// insertion of a new key. A slot is its entry alone (key 0 marks it empty), so that a
+// large map costs as few cache lines as its entries need; `reserve` sizes it once for a
+// document, so that a walk never copies it while growing.
 template <typename Value>
 class NodeMap {
  public:
@@ -24,9 +26,9 @@ class NodeMap {
     if (key == 0) return hasZero_ ? &zero_ : nullptr;
     if (slots_.empty()) return nullptr;
     for (size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[at];
-      if (!slot.used) return nullptr;
-      if (slot.entry.first == key) return &slot.entry;
+      Entry& slot = slots_[at];
+      if (slot.first == 0) return nullptr;
+      if (slot.first == key) return &slot;
     }
   }
   const Entry* find(uintptr_t key) const { return const_cast<NodeMap*>(this)->find(key); }
@@ -42,13 +44,13 @@ class NodeMap {
     }
     if (2 * (size_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     for (size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[at];
-      if (slot.used && slot.entry.first == key) return {&slot.entry, false};
-      if (!slot.used) {
-        slot.used = true;
-        slot.entry = Entry{key, Value(std::forward<Args>(args)...)};
+      Entry& slot = slots_[at];
+      if (slot.first == key) return {&slot, false};
+      if (slot.first == 0) {
+        slot.first = key;
+        slot.second = Value(std::forward<Args>(args)...);
         ++size_;
-        return {&slot.entry, true};
+        return {&slot, true};
       }
     }
   }
@@ -63,17 +65,13 @@ class NodeMap {
   size_t size() const { return size_ + (hasZero_ ? 1 : 0); }
   // Empties the map and gives its storage back.
   void clear() {
-    std::vector<Slot>().swap(slots_);
+    std::vector<Entry>().swap(slots_);
     size_ = 0;
     hasZero_ = false;
     zero_ = Entry{};
   }
 
  private:
-  struct Slot {
-    bool used = false;
-    Entry entry;
-  };
 
   // Identities are often addresses: mixing spreads their aligned low bits.
   size_t Home(uintptr_t key) const {
@@ -85,22 +83,21 @@ class NodeMap {
   }
 
   void Rehash(size_t capacity) {
-    std::vector<Slot> old(capacity);
+    std::vector<Entry> old(capacity);
     old.swap(slots_);
-    for (Slot& slot : old) {
-      if (!slot.used) continue;
-      for (size_t at = Home(slot.entry.first);; at = (at + 1) & (slots_.size() - 1)) {
-        if (!slots_[at].used) {
-          slots_[at].used = true;
-          slots_[at].entry = std::move(slot.entry);
+    for (Entry& slot : old) {
+      if (slot.first == 0) continue;
+      for (size_t at = Home(slot.first);; at = (at + 1) & (slots_.size() - 1)) {
+        if (slots_[at].first == 0) {
+          slots_[at] = std::move(slot);
           break;
         }
       }
     }
   }
 
-  std::vector<Slot> slots_;  // a power of two in size, or empty
-  size_t size_ = 0;          // used slots
+  std::vector<Entry> slots_;  // a power of two in size, or empty
+  size_t size_ = 0;           // used slots
   bool hasZero_ = false;     // key 0 lives apart, as 0 marks nothing in a slot
   Entry zero_;
 };

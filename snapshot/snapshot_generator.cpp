@@ -71,8 +71,20 @@ int FFSnapshotGenerator::LocateAndBuild() {
 }
 
 void FFSnapshotGenerator::PromoteOpenMenus() {
+  // Menus are chrome elements: page elements (made only by the page walk) hold none below
+  // them, so their subtrees, most of a large capture, are not visited. Pre-order, as the
+  // menus are promoted in document order.
   std::vector<FFElement*> menus;
-  for (auto& root : roots_) root->CollectElementsOfType(kXULMenu, menus);
+  std::vector<FFElement*> pending;
+  for (auto root = roots_.rbegin(); root != roots_.rend(); ++root) pending.push_back(root->get());
+  while (!pending.empty()) {
+    FFElement* element = pending.back();
+    pending.pop_back();
+    if (element->AsPageElement()) continue;
+    if (element->GetElementType() == kXULMenu) menus.push_back(element);
+    const FFChildList& children = element->GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(*child);
+  }
   for (FFElement* element : menus) {
     auto* menu = dynamic_cast<FFXULMenu*>(element);
     if (!menu || !menu->IsOpen()) continue;

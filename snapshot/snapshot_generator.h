@@ -44,6 +44,8 @@ class FFSnapshotGenerator {
   // The node map: at most one element per node during the build.
   FFElement* FindElementForNode(platform::Node& node) const;
   void RegisterElementForNode(platform::Node& node, FFElement* element);
+  // Room for `count` more nodes in the node map (a document about to be walked).
+  void ReserveNodes(size_t count) { elementsByNode_.reserve(elementsByNode_.size() + count); }
   // 1 when the focus node is set and is node.
   int IsFocusNode(platform::Node& node) const;
 

@@ -37,6 +37,12 @@ class FFLayoutCache {
   FFLayoutCache(const FFLayoutCache&) = delete;
   FFLayoutCache& operator=(const FFLayoutCache&) = delete;
 
+  // Room for the values of a document of about `nodes` nodes: every element gets a position
+  // code and an offset sum, so those tables are sized once rather than grown during a walk.
+  void Reserve(size_t nodes) {
+    positions_.reserve(nodes);
+    offsets_.reserve(nodes);
+  }
   bool IsBodyOrRoot(platform::Node& node) const;
   // The position code of a node's computed style (1 for non-elements).
   int32_t PositionCode(platform::Node& node);

@@ -439,6 +439,8 @@ std::u16string ModelNode::URL() { return document_->Info().url; }
 
 std::u16string ModelNode::ReadyState() { return document_->Info().readyState; }
 
+size_t ModelNode::NodeCountHint() { return document_->NodeCount(); }
+
 Ref<platform::Element> ModelNode::GetElementById(const std::u16string& id) {
   if (id.empty()) return nullptr;
   NodeIndex found = document_->ElementById(id);

@@ -164,6 +164,7 @@ class ModelNode final : public HTMLElement, public HTMLDocument, public NamedNod
   platform::Ref<platform::Element> GetAnonymousElementByAttribute(platform::Element& element,
                                                                   const std::u16string& name,
                                                                   const std::u16string& value) override;
+  size_t NodeCountHint() override;
 
   // HTMLDocument.
   platform::Ref<HTMLElement> Body() override;

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "elements/element_arena.h"
+#include "elements/shared_path.h"
 
 #include "support/xml_stream.h"
 
@@ -253,6 +255,57 @@ TEST(ElementArena, ElementsAreDestroyedWithTheirTreeWhateverTheyLiveIn) {
     EXPECT_EQ(destroyed, made);
   }
   EXPECT_EQ(destroyed, made);
+}
+
+// Paths whose pieces live on the heap, in an arena, or both: each reads back whole, shares
+// its prefix, and outlives the handles it was made from (the heap pieces it needs stay
+// counted; LeakSanitizer reports any piece left behind).
+TEST(SharedPath, PiecesOnTheHeapAndInAnArenaReadBackAndShareTheirPrefixes) {
+  FFElementArena arena;
+  struct Case {
+    const char* name;
+    FFElementArena* first;   // where the first piece goes
+    FFElementArena* second;  // and the second
+    bool inArena;            // where the second piece ends up
+  };
+  const Case cases[] = {
+      {"heap, heap", nullptr, nullptr, false},
+      {"arena, arena", &arena, &arena, true},
+      {"arena, then heap", &arena, nullptr, false},
+      // A counted prefix keeps the next piece counted, so that nothing in the arena holds a
+      // heap piece it would never release.
+      {"heap, then arena asked", nullptr, &arena, false},
+  };
+  std::vector<SharedPath> kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharedPath second;
+    {
+      SharedPath first(SharedPath(), u"/html[1]/body[1]", c.first);
+      second = SharedPath(first, u"/div[2]", c.second);
+      EXPECT_EQ(first.InArena(), c.first != nullptr);
+      SharedPath sibling(first, u"/p[1]", c.second);
+      EXPECT_EQ(sibling.ToString(), u"/html[1]/body[1]/p[1]");
+    }
+    EXPECT_EQ(second.InArena(), c.inArena);
+    EXPECT_EQ(second.Length(), 23u);
+    EXPECT_EQ(second.ToString(), u"/html[1]/body[1]/div[2]");
+    EXPECT_TRUE(second == u"/html[1]/body[1]/div[2]");
+    EXPECT_FALSE(second == u"/html[1]/body[1]/div[3]");
+    SharedPath empty(second, u"", c.second);
+    EXPECT_EQ(empty.ToString(), second.ToString());
+    SharedPath copy = second;
+    copy = SharedPath(copy, u"/a[1]", c.second);
+    EXPECT_EQ(copy.ToString(), u"/html[1]/body[1]/div[2]/a[1]");
+    kept.push_back(std::move(copy));
+  }
+  EXPECT_EQ(kept.back().ToString(), u"/html[1]/body[1]/div[2]/a[1]");
+
+  // A chain as long as a deep page is deep is released without recursion.
+  SharedPath deep;
+  for (int i = 0; i < 100000; ++i) deep = SharedPath(deep, u"/div[1]");
+  EXPECT_EQ(deep.Length(), 700000u);
+  kept.clear();
 }
 
 }  // namespace
