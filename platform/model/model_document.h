@@ -20,19 +20,21 @@
 
 namespace tessivane::platform::model {
 
-// Values of one node that depend on its ancestors.
-// (Ordered by size, so that no padding grows the document's array of them.)
+// Values of one node that depend on its ancestors. 32 bytes, so that two share a cache line:
+// the flags share a word with the depth (29 bits: a document of that depth would need 200 GB
+// of nodes).
 struct NodeCache {
   double ancestorScrollX = 0;          // sum of the ancestors' own scroll offsets
   double ancestorScrollY = 0;
-  uint32_t depth = 0;
   NodeIndex positionedOrBody = kNone;  // nearest ancestor that is positioned or the BODY
   NodeIndex cellOrTable = kNone;       // nearest ancestor TD, TH or TABLE
   NodeIndex visibilityFrom = kNone;    // the node (or ancestor) whose style states visibility
-  bool underFixed = false;             // the node or an ancestor has position "fixed"
-  bool inDocument = false;             // reachable from the document node by child links
-  bool connected = false;              // reachable through child or anonymous links
+  uint32_t depth : 29 = 0;
+  uint32_t underFixed : 1 = 0;         // the node or an ancestor has position "fixed"
+  uint32_t inDocument : 1 = 0;         // reachable from the document node by child links
+  uint32_t connected : 1 = 0;          // reachable through child or anonymous links
 };
+static_assert(sizeof(NodeCache) == 32);
 
 class ModelDOMWindow final : public Counted<DOMWindow> {
  public:
