@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "elements/element_arena.h"
 #include "elements/element_info.h"
 #include "elements/ff_element.h"
 #include "output/rect.h"
@@ -27,7 +28,7 @@ class FFHTMLElement : public FFElement {
   ~FFHTMLElement() override;
 
   bool IsVisible() const override { return visible_ != 0; }
-  const std::u16string& GetId() const override { return id_; }
+  std::u16string_view GetId() const override { return id_.View(); }
   int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   int PerformControlCommands() override;
   int CaptureProperties() override;
@@ -66,7 +67,7 @@ class FFHTMLElement : public FFElement {
   bool IsFocused() const { return focused_ != 0; }
   bool IsEnabled() const { return enabled_ != 0; }
   bool HasClippingParent() const { return hasClippingParent_ != 0; }
-  const std::u16string& GetClippingParentId() const;
+  std::u16string_view GetClippingParentId() const;
   const FFAttributeList& GetAttributes() const { return attributes_; }
   // The element that post-processing chose to clip this one (positioned elements only):
   // the stacking regrouping moves this element under it. Null: stays where it is.
@@ -91,7 +92,7 @@ class FFHTMLElement : public FFElement {
   platform::Ref<platform::Node> node_;
   int hidden_ = 0;
   std::u16string tagName_;
-  std::u16string id_;
+  FFArenaText id_;  // in the capture's arena, with the element
   int visible_ = 0;
   int focused_ = 0;
   int enabled_ = 0;
