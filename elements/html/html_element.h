@@ -89,10 +89,20 @@ class FFHTMLElement : public FFElement {
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
+  // What deleting the element and post-processing it reach comes first, next to the base
+  // element's links: for most elements, a few neighbouring cache lines.
   platform::Ref<platform::Node> node_;
-  int hidden_ = 0;
-  std::u16string tagName_;
   FFArenaText id_;  // in the capture's arena, with the element
+  std::u16string tagName_;
+  std::u16string tagId_;
+  SharedPath elementPath_;
+  SharedPath fullElementPath_;
+  FFAttributeList attributes_;
+  std::u16string label_;
+  FFElement* clippingParent_ = nullptr;  // not owning
+  int positioned_ = 0;
+  int32_t position_ = 1;
+  int hidden_ = 0;
   int visible_ = 0;
   int focused_ = 0;
   int enabled_ = 0;
@@ -101,24 +111,16 @@ class FFHTMLElement : public FFElement {
   Rect screenClientRect_;
   int32_t documentTop_ = 0;
   int32_t documentLeft_ = 0;
-  std::u16string tagId_;
-  SharedPath elementPath_;
-  SharedPath fullElementPath_;
-  FFAttributeList attributes_;
   int hasClippingParent_ = 0;
   // The element whose id "Clipping Parent" names (an ancestor in the same capture): held
   // rather than a copy of its id, which every element of a frame would otherwise carry.
   const FFElement* clippingParentIdOf_ = nullptr;
   int32_t display_ = 1;
-  int32_t position_ = 1;
-  int positioned_ = 0;
   bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
   int32_t overflowX_ = 1;
   int32_t overflowY_ = 1;
   int clipsContent_ = 0;
   int32_t zIndex_ = 0;
-  FFElement* clippingParent_ = nullptr;  // not owning
-  std::u16string label_;
 
  private:
   // Ancestor shortcuts taken at capture, so that the upward searches of capture and
