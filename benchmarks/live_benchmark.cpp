@@ -36,7 +36,7 @@ using tessivane::bench::TimeMs;
 // the capture through the exported functions and the written document.
 struct Stages {
   gecko::LiveCollectTimes collect;  // chrome round trip, content round trip, parse
-  double load = 0, capture = 0, write = 0;
+  double scene = 0, load = 0, capture = 0, write = 0;  // load: the scene loader and the model browser
 };
 
 // `stream` is reset and reused, as a host does between test steps (and as the capture
@@ -51,8 +51,10 @@ size_t CaptureOnce(gecko::MarionetteClient& client, ZorXMLStream* stream, Stages
   gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client, &stages.collect);
   start = Clock::now();
   platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
+  lap(stages.scene);
   platform::model::ModelBrowser model(std::move(scene.browser));
   lap(stages.load);
+  stages.load += stages.scene;
   gecko::LiveScriptHost host(client, model);
   model.SetScriptHost(&host);
   platform::model::ScopedBackend backend(model, scene.windowSystem.get());
@@ -160,26 +162,22 @@ int main(int argc, char** argv) {
     CreateStream(0, &stream);
     Stages untimed;
     CaptureOnce(client, stream, untimed);
-    // The three timings take turns at going first, so that none always follows the same
-    // one (the browser collects the garbage of one round trip during the next). Each starts
-    // in the content context, where a host's step leaves the browser after acting on the
-    // page; the capture then switches once, to the chrome context.
-    const std::function<void(int)> timings[] = {
-        [&](int) {
-          bare.push_back(TimeMs([&] {
-            answerBytes = gecko::RunKeptCollector(client, gecko::ContentCollector(), prefix).root().asStringView().size();
-          }));
-        },
-        [&](int) { sent.push_back(TimeMs([&] { client.ExecuteScriptTree(gecko::ContentCollectorScript(), prefix); })); },
-        [&](int run) {
-          whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stream, stages[static_cast<size_t>(run)]); }));
-        },
-    };
+    // Each run: the bare collector, then the capture, both starting in the content context,
+    // where a host's step leaves the browser after acting on the page (the capture then
+    // switches once, to the chrome context).
     for (int run = 0; run < runs; ++run) {
-      for (int turn = 0; turn < 3; ++turn) {
-        client.SetContext(gecko::MarionetteClient::Context::kContent);
-        timings[(run + turn) % 3](run);
-      }
+      client.SetContext(gecko::MarionetteClient::Context::kContent);
+      bare.push_back(TimeMs([&] {
+        answerBytes = gecko::RunKeptCollector(client, gecko::ContentCollector(), prefix).root().asStringView().size();
+      }));
+      client.SetContext(gecko::MarionetteClient::Context::kContent);
+      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stream, stages[static_cast<size_t>(run)]); }));
+    }
+    // The collector's whole text sent each time, in a series of its own (a fresh sandbox and
+    // a compiled script each time leave the browser garbage that would fall on the next).
+    client.SetContext(gecko::MarionetteClient::Context::kContent);
+    for (int run = 0; run < runs; ++run) {
+      sent.push_back(TimeMs([&] { client.ExecuteScriptTree(gecko::ContentCollectorScript(), prefix); }));
     }
     DeleteStream(stream);
     auto stage = [&stages](auto member) {
@@ -214,10 +212,11 @@ int main(int argc, char** argv) {
                      one.load - one.capture - one.write);
     }
     std::printf("          stages (medians): chrome %.1f ms, content collector %.1f ms (answer %.0f KB), parse %.1f ms, "
-                "model %.1f ms, capture %.1f ms, write %.1f ms, freeing %.1f ms\n",
+                "model %.1f ms (scene loader %.1f ms), capture %.1f ms, write %.1f ms, freeing %.1f ms\n",
                 stage([](const Stages& s) { return s.collect.chrome; }),
                 stage([](const Stages& s) { return s.collect.content; }), answerBytes / 1024.0,
                 stage([](const Stages& s) { return s.collect.parse; }), stage([](const Stages& s) { return s.load; }),
+                stage([](const Stages& s) { return s.scene; }),
                 stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }),
                 Median(rest));
     PrintSplit(client, runs);

@@ -5,27 +5,43 @@
 namespace tessivane::gecko {
 
 // Every collector answers JSON text, never null: null means the function is missing.
-KeptCollector::KeptCollector(const char* name, const char* body)
-    : call(std::string("const collect = globalThis.") + name +
-           ";\nreturn typeof collect === \"function\" ? collect.apply(null, arguments) : null;"),
-      install(std::string("globalThis.") + name + " = function () {\n" + body + "\n};\nreturn " + name +
-              ".apply(null, arguments);") {}
+KeptCollector::KeptCollector(const char* name, const char* body, const char* sandbox, bool async)
+    : call(std::string("const collect = globalThis.") + name + ";\n" +
+           (async ? "if (typeof collect === \"function\") collect.apply(null, arguments);\n"
+                    "else arguments[arguments.length - 1](null);"
+                  : "return typeof collect === \"function\" ? collect.apply(null, arguments) : null;")),
+      install(std::string("globalThis.") + name + " = function () {\n" + body + "\n};\n" + (async ? "" : "return ") +
+              name + ".apply(null, arguments);"),
+      sandbox(sandbox),
+      async(async) {}
 
 const KeptCollector& ChromeCollector() {
-  static const KeptCollector collector("tessivaneCollectChrome", ChromeCollectorScript());
+  static const KeptCollector collector("tessivaneCollectChrome", ChromeCollectorScript(), kCollectorSandbox, false);
   return collector;
 }
 
 const KeptCollector& ContentCollector() {
-  static const KeptCollector collector("tessivaneCollectContent", ContentCollectorScript());
+  static const KeptCollector collector("tessivaneCollectContent", ContentCollectorScript(), kCollectorSandbox, false);
+  return collector;
+}
+
+const KeptCollector& AccessibilityCollector() {
+  static const KeptCollector collector("tessivaneCollectAccessibility", AccessibilityCollectorScript(), "system", true);
   return collector;
 }
 
 platform::model::JsonTree RunKeptCollector(MarionetteClient& client, const KeptCollector& collector,
                                            const Json::Value& arguments, bool* installed) {
-  platform::model::JsonTree answer = client.ExecuteScriptTree(collector.call, arguments, kCollectorSandbox);
+  auto run = [&](const std::string& script) {
+    Json::Value parameters(Json::objectValue);
+    parameters["script"] = script;
+    parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
+    parameters["sandbox"] = collector.sandbox;
+    return client.CommandTree(collector.async ? "WebDriver:ExecuteAsyncScript" : "WebDriver:ExecuteScript", parameters);
+  };
+  platform::model::JsonTree answer = run(collector.call);
   const bool missing = answer.root().isNull();
-  if (missing) answer = client.ExecuteScriptTree(collector.install, arguments, kCollectorSandbox);
+  if (missing) answer = run(collector.install);
   if (installed) *installed = missing;
   return answer;
 }

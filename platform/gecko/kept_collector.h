@@ -19,19 +19,27 @@
 
 namespace tessivane::gecko {
 
-// Marionette's named sandbox the collectors are kept in.
+// Marionette's named sandbox the chrome and content collectors are kept in. The
+// accessibility collector is kept in Marionette's "system" sandbox, the one that reaches
+// the accessibility service.
 inline constexpr char kCollectorSandbox[] = "tessivane-collectors";
 
-// A collector's two texts, made once.
+// A collector's two texts, made once, and how it runs.
 struct KeptCollector {
-  KeptCollector(const char* name, const char* body);
+  // An asynchronous collector (WebDriver:ExecuteAsyncScript) answers through the callback
+  // Marionette passes as its last argument.
+  KeptCollector(const char* name, const char* body, const char* sandbox, bool async);
   std::string call;     // calls the kept function; answers null when the document has none
   std::string install;  // defines the function from the collector's body and calls it
+  const char* sandbox;
+  bool async;
 };
 
-// The chrome and content collectors (script/collect_chrome.js, script/collect_content.js).
+// The chrome, content and accessibility collectors (script/collect_chrome.js,
+// script/collect_content.js, script/collect_accessibility.js).
 const KeptCollector& ChromeCollector();
 const KeptCollector& ContentCollector();
+const KeptCollector& AccessibilityCollector();
 
 // Runs the collector in the current context and frame: its answer as the browser sends it.
 // `installed`, when given, tells whether the whole text had to be sent.

@@ -5,7 +5,7 @@
 
 #include <json/value.h>
 
-#include "platform/gecko/collector_scripts.h"
+#include "platform/gecko/kept_collector.h"
 #include "platform/gecko/live_capture.h"
 #include "platform/model/scene_loader.h"
 
@@ -127,15 +127,12 @@ void CollectLiveAccessibility(MarionetteClient& client, JsonTree& tree, JsonValu
   bool any = false;
   for (const auto& targets : AccessibilityTargets(contentDocument)) any = any || !targets.empty();
   if (!any) return;  // the service is not started for a page that needs nothing from it
-  Json::Value parameters(Json::objectValue);
-  parameters["script"] = AccessibilityCollectorScript();
-  parameters["args"] = Json::Value(Json::arrayValue);
-  parameters["args"].append(kAccessibilityWaitMs);
-  parameters["sandbox"] = "system";
+  Json::Value arguments(Json::arrayValue);
+  arguments.append(kAccessibilityWaitMs);
   std::optional<JsonTree> facts;
   std::string errors;
   try {
-    JsonTree answer = client.CommandTree("WebDriver:ExecuteAsyncScript", parameters);
+    JsonTree answer = RunKeptCollector(client, AccessibilityCollector(), arguments);
     facts = ParseCollectorAnswer(std::move(answer), errors);
   } catch (const LiveBrowserError& error) {
     if (error.Code() != kPageScriptFailed && error.Code() != kCommandFailed) throw;

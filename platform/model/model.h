@@ -152,7 +152,8 @@ struct NodeRareData {
   std::shared_ptr<const PluginData> plugin;
 };
 
-// One node of a document.
+// One node of a document. A capture reads the members from `kind` to `box` of every element
+// (the model's nodes hold them in a few adjacent cache lines); the others come after them.
 struct NodeData {
   NodeData() = default;
   NodeData(const NodeData& other);
@@ -170,24 +171,22 @@ struct NodeData {
   // Elements: the qualified name as written in the source ("div", "xul:button", "button").
   // HTML elements of HTML documents report it in upper case as their tag name.
   std::u16string name;
-  // Text and comment nodes: their data.
-  std::u16string text;
   // Elements: attributes in source order; names are unique.
   std::vector<AttributeData> attributes;
-
+  // Elements: stated computed-style values (property name -> computed value). Properties not
+  // stated are derived (docs/model.md).
+  std::vector<AttributeData> style;
   // Explicit child nodes, in order. Every node is the child of at most one node.
   std::vector<NodeIndex> children;
+  // Elements: the layout box; unset when the element has none (display "none", not rendered,
+  // not in a shown document).
+  std::optional<BoxData> box;
   // Chrome elements: anonymous (bound) content, in order. Its top nodes report this element
   // as their parent but are not among its child nodes. An element named "children" in the
   // XBL namespace inside it marks where the explicit children are shown.
   std::vector<NodeIndex> anonymousChildren;
-
-  // Elements: the layout box; unset when the element has none (display "none", not rendered,
-  // not in a shown document).
-  std::optional<BoxData> box;
-  // Elements: stated computed-style values (property name -> computed value). Properties not
-  // stated are derived (docs/model.md).
-  std::vector<AttributeData> style;
+  // Text and comment nodes: their data.
+  std::u16string text;
 
   // The rarely stated facts. Each has a reader, which answers the unstated default without
   // making anything, and an editor, which makes the node's rare part on first use:

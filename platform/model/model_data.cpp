@@ -5,9 +5,9 @@ namespace tessivane::platform::model {
 const NodeRareData NodeData::kNoRareData{};
 
 NodeData::NodeData(const NodeData& other)
-    : kind(other.kind), ns(other.ns), docShell(other.docShell), name(other.name), text(other.text),
-      attributes(other.attributes), children(other.children), anonymousChildren(other.anonymousChildren),
-      box(other.box), style(other.style),
+    : kind(other.kind), ns(other.ns), docShell(other.docShell), name(other.name), attributes(other.attributes),
+      style(other.style), children(other.children), box(other.box), anonymousChildren(other.anonymousChildren),
+      text(other.text),
       rare_(other.rare_ ? std::make_unique<NodeRareData>(*other.rare_) : nullptr) {}
 
 NodeData& NodeData::operator=(const NodeData& other) {

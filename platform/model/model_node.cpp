@@ -63,8 +63,8 @@ void Detach(ModelDocument& document, ModelNode& node) {
 }  // namespace
 
 ModelNode::ModelNode(ModelDocument& document, NodeIndex index, NodeData nodeData)
-    : data(std::move(nodeData)), index_(index), document_(&document),
-      identity_(document.Browser().NextNodeIdentity()) {}
+    : index_(index), document_(&document), identity_(document.Browser().NextNodeIdentity()),
+      data(std::move(nodeData)) {}
 
 ModelNode::~ModelNode() = default;
 

@@ -21,15 +21,19 @@ class ModelBrowser;
 class ModelDocument;
 struct NodeExtras;
 
-class ModelNode final : public HTMLElement, public HTMLDocument, public NamedNodeMap, public CSSStyleDeclaration {
+// A capture reads the tree links, the identity and the members of `data` up to the box of
+// every node it walks: they come first, and a node starts on a cache line (its 384 bytes
+// are six lines), so that they fill the first three lines and the box the next two.
+class alignas(64) ModelNode final : public HTMLElement,
+                                    public HTMLDocument,
+                                    public NamedNodeMap,
+                                    public CSSStyleDeclaration {
  public:
   ModelNode(ModelDocument& document, NodeIndex index, NodeData data);
   ~ModelNode();
   ModelNode(const ModelNode&) = delete;
   ModelNode& operator=(const ModelNode&) = delete;
 
-  // The node's state; page-changing operations change it.
-  NodeData data;
   // Tree links derived from the children lists: the parent (the bound element for top
   // anonymous nodes), the position in the parent's list and whether that list is the
   // anonymous one.
@@ -38,6 +42,16 @@ class ModelNode final : public HTMLElement, public HTMLDocument, public NamedNod
   bool anonymous = false;
   // An HTML script element runs once, when it first becomes part of its document.
   bool scriptStarted = false;
+
+ private:
+  // Beside the links, in the line the interface pointers start.
+  NodeIndex index_;
+  ModelDocument* document_;
+  uintptr_t identity_;
+
+ public:
+  // The node's state; page-changing operations change it.
+  NodeData data;
 
   ModelDocument& OwnerModelDocument() const { return *document_; }
   NodeIndex Index() const { return index_; }
@@ -183,10 +197,6 @@ class ModelNode final : public HTMLElement, public HTMLDocument, public NamedNod
   // Offsets relative to the offset parent, before rounding.
   double OffsetCoordinate(bool vertical);
 
-  // Beside the public links above, so that no padding grows the node.
-  NodeIndex index_;
-  ModelDocument* document_;
-  uintptr_t identity_;
   std::unique_ptr<NodeExtras> extras_;
 };
 

@@ -3,7 +3,8 @@
 // An array whose elements never move: a first block sized for the elements known at the
 // start (a document's nodes from its scene), then blocks of a fixed size for those added
 // later. Unlike a deque, which holds a large element alone in each of its blocks, it keeps
-// the elements next to each other without one allocation each.
+// the elements next to each other without one allocation each. Blocks keep the elements'
+// alignment (a node's cache lines start with the node).
 
 #include <cstddef>
 #include <memory>
@@ -35,7 +36,8 @@ class StableArray {
   T& emplace_back(Args&&... args) {
     const size_t capacity = blocks_.empty() ? 0 : firstBlock_ + (blocks_.size() - 1) * kBlock;
     if (size_ == capacity) {
-      blocks_.emplace_back(static_cast<T*>(::operator new(sizeof(T) * (blocks_.empty() ? firstBlock_ : kBlock))));
+      const size_t count = blocks_.empty() ? firstBlock_ : kBlock;
+      blocks_.emplace_back(static_cast<T*>(::operator new(sizeof(T) * count, std::align_val_t{alignof(T)})));
     }
     T* slot = &(*this)[size_];
     ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
@@ -46,7 +48,7 @@ class StableArray {
  private:
   static constexpr size_t kBlock = 64;
   struct Free {
-    void operator()(T* block) const { ::operator delete(static_cast<void*>(block)); }
+    void operator()(T* block) const { ::operator delete(static_cast<void*>(block), std::align_val_t{alignof(T)}); }
   };
 
   size_t firstBlock_;

@@ -169,5 +169,33 @@ TEST(Frames, InvokeJavaScriptReportsThatScriptsCannotRunAndGoesOn) {
   EXPECT_EQ(Commands(run.capture.Configuration(), id), std::vector<std::string>{"Invoke JavaScript=document.title"});
 }
 
+// Captures of one browser while its page changes: the frame's text comes from its page's
+// title element, and a removed frame is no longer captured.
+TEST(Frames, LaterCapturesFollowTheTitleAndTheFramesOfTheChangedPage) {
+  FrameScene page;
+  BrowserCapture run(page.scene);
+  platform::model::ModelDocument& inner = run.Document("inner");
+  inner.Info().title.reset();
+  auto title = inner.DocumentNode().CreateElement(u"title");
+  title->SetTextContent(u" First  title ");
+  inner.Node(inner.DocumentElement()).AppendChild(*title);
+  const std::string text = "<PROP><NAME>Text</NAME><HIDDEN>FALSE</HIDDEN><TYPE>STRING</TYPE><VALUE>";
+
+  std::string frame = FrameObject(run.capture.CaptureAndWrite(kBrowserWindow));
+  EXPECT_NE(frame.find(text + "First title</VALUE>"), std::string::npos) << frame;
+  title->SetTextContent(u"Second");
+  frame = FrameObject(run.capture.CaptureAndWrite(kBrowserWindow));
+  EXPECT_NE(frame.find(text + "Second</VALUE>"), std::string::npos) << frame;
+  title->ParentNode()->RemoveChild(*title);
+  frame = FrameObject(run.capture.CaptureAndWrite(kBrowserWindow));
+  EXPECT_NE(frame.find(text + "</VALUE>"), std::string::npos) << frame;
+
+  ASSERT_NE(frame.find("https://example.com/inner.html"), std::string::npos);
+  run.Node("body").RemoveChild(*run.Node("frame").NodePtr());
+  const std::string all = run.capture.CaptureAndWrite(kBrowserWindow);
+  EXPECT_EQ(all.find(":HTML:IFRAME:"), std::string::npos) << all;
+  EXPECT_EQ(all.find("https://example.com/inner.html"), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace tessivane::testing

@@ -49,6 +49,24 @@ TEST(KeptCollectors, EachNewDocumentGetsTheCollectorOnce) {
     EXPECT_EQ(RunContentCollector(client), std::make_pair(PageUrl(page), true));
     EXPECT_EQ(RunContentCollector(client), std::make_pair(PageUrl(page), false));
   }
+  // The accessibility collector, asynchronous and in the system sandbox, is kept the same way.
+  client.Navigate(PageUrl("page.html"));
+  for (bool first : {true, false}) {
+    Json::Value arguments(Json::arrayValue);
+    arguments.append(2000);
+    bool installed = !first;
+    platform::model::JsonTree facts =
+        gecko::RunKeptCollector(client, gecko::AccessibilityCollector(), arguments, &installed);
+    EXPECT_EQ(installed, first);
+    std::string errors;
+    std::optional<platform::model::JsonTree> parsed = gecko::ParseCollectorAnswer(std::move(facts), errors);
+    ASSERT_TRUE(parsed.has_value()) << errors;
+    // The page comes first, with one entry per select list, option group and option.
+    const platform::model::JsonValue& page = parsed->root()["documents"][0];
+    EXPECT_EQ(page["url"].asString(), PageUrl("page.html"));
+    EXPECT_EQ(static_cast<int>(page["facts"].size()),
+              client.ExecuteScript("return document.querySelectorAll('select, optgroup, option').length;").asInt());
+  }
   // The chrome window keeps its collector for the whole session.
   client.SetContext(Context::kChrome);
   Json::Value arguments(Json::arrayValue);
