@@ -1,6 +1,8 @@
 #include "elements/element_arena.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <new>
 
 #if defined(__has_feature)
@@ -61,6 +63,36 @@ void* FFElementArena::Allocate(size_t size) {
   void* room = next_;
   next_ += size;
   return room;
+}
+
+FFArenaText::FFArenaText(FFElementArena* arena, size_t size) {
+  if (size == 0) return;
+  if (size > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  const size_t bytes = size * sizeof(char16_t);
+  data_ = static_cast<char16_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+  size_ = static_cast<uint32_t>(size);
+  onHeap_ = arena == nullptr;
+}
+
+FFArenaText::FFArenaText(FFElementArena* arena, std::u16string_view text) : FFArenaText(arena, text.size()) {
+  if (!text.empty()) std::memcpy(data_, text.data(), text.size() * sizeof(char16_t));
+}
+
+FFArenaText& FFArenaText::operator=(FFArenaText&& other) noexcept {
+  if (this != &other) {
+    if (onHeap_) ::operator delete(data_);
+    data_ = other.data_;
+    size_ = other.size_;
+    onHeap_ = other.onHeap_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.onHeap_ = false;
+  }
+  return *this;
+}
+
+FFArenaText::~FFArenaText() {
+  if (onHeap_) ::operator delete(data_);
 }
 
 }  // namespace tessivane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tessivane {
@@ -36,6 +38,34 @@ class FFElementArena {
   std::vector<Block> blocks_;
   std::byte* next_ = nullptr;  // free room of the current block
   std::byte* end_ = nullptr;
+};
+
+// An element's text kept in its capture's arena, or on the heap when the element has no
+// arena. Dropping an arena text touches nothing but the holder, so that deleting a capture
+// need not reach its elements' text; and it is half the size of a string.
+class FFArenaText {
+ public:
+  FFArenaText() = default;
+  // Room for `size` units, to be filled through data().
+  FFArenaText(FFElementArena* arena, size_t size);
+  FFArenaText(FFElementArena* arena, std::u16string_view text);
+  FFArenaText(FFArenaText&& other) noexcept
+      : data_(other.data_), size_(other.size_), onHeap_(other.onHeap_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+    other.onHeap_ = false;
+  }
+  FFArenaText& operator=(FFArenaText&& other) noexcept;
+  ~FFArenaText();
+
+  char16_t* data() { return data_; }
+  std::u16string_view View() const { return {data_, size_}; }
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  char16_t* data_ = nullptr;
+  uint32_t size_ = 0;
+  bool onHeap_ = false;
 };
 
 }  // namespace tessivane

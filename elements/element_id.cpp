@@ -1,6 +1,8 @@
 #include "elements/element_id.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "snapshot/snapshot_generator.h"
@@ -18,30 +20,57 @@ char16_t* FormatDigits(uint64_t value, char16_t* end) {
   return end;
 }
 
+// The parts of a control id; the digits are kept in the object itself.
+class ControlIdParts {
+ public:
+  ControlIdParts(const FFSnapshotGenerator* generator, const char16_t* family, const std::u16string& tag,
+                 platform::Node* node)
+      : family_(family), tag_(tag) {
+    const auto window = static_cast<int64_t>(reinterpret_cast<intptr_t>(generator ? generator->GetWindow() : nullptr));
+    const uint64_t magnitude = window < 0 ? 0 - static_cast<uint64_t>(window) : static_cast<uint64_t>(window);
+    char16_t* windowStart = FormatDigits(magnitude, std::end(windowText_));
+    if (window < 0) *--windowStart = u'-';
+    windowStart_ = windowStart;
+    identityStart_ = FormatDigits(node ? node->Identity() : 0, std::end(identityText_));
+  }
+  size_t Size() const {
+    return static_cast<size_t>(std::end(windowText_) - windowStart_) + family_.size() + tag_.size() + 1 +
+           static_cast<size_t>(std::end(identityText_) - identityStart_);
+  }
+  // Writes Size() units to out.
+  void CopyTo(char16_t* out) const {
+    out = std::copy(windowStart_, std::end(windowText_), out);
+    out = std::copy(family_.begin(), family_.end(), out);
+    out = std::copy(tag_.begin(), tag_.end(), out);
+    *out++ = u':';
+    std::copy(identityStart_, std::end(identityText_), out);
+  }
+
+ private:
+  std::u16string_view family_;
+  const std::u16string& tag_;
+  char16_t windowText_[24];
+  const char16_t* windowStart_;
+  char16_t identityText_[24];
+  const char16_t* identityStart_;
+};
+
 }  // namespace
 
 std::u16string MakeControlId(const FFSnapshotGenerator* generator, const char16_t* family,
                              const std::u16string& tag, platform::Node* node) {
   // Every element of a capture has one: built in place, in one allocation.
-  char16_t windowText[24];
-  char16_t* const windowEnd = windowText + 24;
-  const auto window = static_cast<int64_t>(reinterpret_cast<intptr_t>(generator ? generator->GetWindow() : nullptr));
-  const uint64_t magnitude = window < 0 ? 0 - static_cast<uint64_t>(window) : static_cast<uint64_t>(window);
-  char16_t* windowStart = FormatDigits(magnitude, windowEnd);
-  if (window < 0) *--windowStart = u'-';
-  char16_t identityText[24];
-  char16_t* const identityEnd = identityText + 24;
-  char16_t* identityStart = FormatDigits(node ? node->Identity() : 0, identityEnd);
+  const ControlIdParts parts(generator, family, tag, node);
+  std::u16string id(parts.Size(), u'\0');
+  parts.CopyTo(id.data());
+  return id;
+}
 
-  const std::u16string_view familyText(family);
-  std::u16string id;
-  id.reserve(static_cast<size_t>(windowEnd - windowStart) + familyText.size() + tag.size() + 1 +
-             static_cast<size_t>(identityEnd - identityStart));
-  id.append(windowStart, windowEnd);
-  id += familyText;
-  id += tag;
-  id += u':';
-  id.append(identityStart, identityEnd);
+FFArenaText MakeControlIdText(FFElementArena* arena, const FFSnapshotGenerator* generator,
+                              const char16_t* family, const std::u16string& tag, platform::Node* node) {
+  const ControlIdParts parts(generator, family, tag, node);
+  FFArenaText id(arena, parts.Size());
+  parts.CopyTo(id.data());
   return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "elements/element_arena.h"
 #include "platform/platform.h"
 
 namespace tessivane {
@@ -13,5 +14,8 @@ class FFSnapshotGenerator;
 // capture and the same for every element made for one node.
 std::u16string MakeControlId(const FFSnapshotGenerator* generator, const char16_t* family,
                              const std::u16string& tag, platform::Node* node);
+// The same id kept in arena (null: on the heap).
+FFArenaText MakeControlIdText(FFElementArena* arena, const FFSnapshotGenerator* generator,
+                              const char16_t* family, const std::u16string& tag, platform::Node* node);
 
 }  // namespace tessivane

@@ -175,7 +175,7 @@ std::u16string FFElement::GetSubType() const { return ArchetypeName(GetElementTy
 
 int FFElement::WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   using namespace std::string_view_literals;
-  WriteSafeNode(xml, stream, u"<ID>"sv, u"</ID>"sv, GetId());
+  WriteSafeNodeView(xml, stream, u"<ID>"sv, u"</ID>"sv, GetId());
   WriteSafeNode(xml, stream, u"<TYPE>"sv, u"</TYPE>"sv, ArchetypeName(GetElementType()));
   WriteSafeNode(xml, stream, u"<HIDDEN>"sv, u"</HIDDEN>"sv, IsHidden() ? u"TRUE" : u"FALSE");
   return 0;
@@ -254,7 +254,7 @@ void FFElement::VisitPreOrder(Visit visit) {
   }
 }
 
-FFElement* FFElement::FindElementById(const std::u16string& id) {
+FFElement* FFElement::FindElementById(std::u16string_view id) {
   FFElement* found = nullptr;
   VisitPreOrder([&](FFElement* element) {
     if (element->GetId() == id) found = element;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements/element_type.h"
@@ -89,7 +90,8 @@ class FFElement {
   static void operator delete(void* element, FFElementArena* arena) noexcept;
 
   virtual bool IsVisible() const = 0;
-  virtual const std::u16string& GetId() const = 0;
+  // The control id; valid while the element lives.
+  virtual std::u16string_view GetId() const = 0;
   virtual FFElementType GetElementType() const = 0;
   // Performs the control commands queued for this element, then captures its properties.
   int Capture();
@@ -137,7 +139,7 @@ class FFElement {
   void InsertChildAfter(FFElement* child, FFElement* after);
   // Unlinks child from the list; neither deletes it nor clears its parent.
   void RemoveChild(FFElement* child);
-  FFElement* FindElementById(const std::u16string& id);
+  FFElement* FindElementById(std::u16string_view id);
   void CollectElementsOfType(FFElementType type, std::vector<FFElement*>& list);
   // The nearest ancestor (not this element) hosting a document: a chrome browser or a frame.
   FFElement* FindEnclosingBrowser();

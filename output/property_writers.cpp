@@ -184,6 +184,22 @@ void WriteSafeNode(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_v
       end);
 }
 
+void WriteSafeNodeView(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view begin,
+                       std::u16string_view end, std::u16string_view value) {
+  XMLWriteBuffer* buffer = stream.buffer();
+  if (buffer && begin.size() + value.size() + end.size() <= XMLWriteBuffer::kDirectUnits) {
+    Units out(buffer->Reserve(begin.size() + value.size() + end.size()));
+    char16_t* const valueStart = (out << begin).end();
+    if (CopyPlainXMLText(value, valueStart)) {
+      buffer->Commit((Units(valueStart + value.size()) << end).end());
+      return;
+    }
+    // Not plain: nothing committed, the library decides below.
+  }
+  const std::u16string text(value);
+  WriteSafeNode(xml, stream, begin, end, text);
+}
+
 char16_t* BeginFilledValue(XMLWriteBuffer& buffer, std::u16string_view name, int hidden,
                            std::u16string_view type, size_t length) {
   Units out(buffer.Reserve(HeadUnits(name, type) + length + kValueEnd.size()));

@@ -57,6 +57,10 @@ void WriteMarkup(const XMLUtilWrapper& xml, XMLStream stream, const char16_t (&m
 // module's own markup).
 void WriteSafeNode(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view begin,
                    std::u16string_view end, const XMLText& value);
+// The same for a value that is a view (not terminated): a plain value goes straight into a
+// buffered stream, anything else is copied and written as above.
+void WriteSafeNodeView(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view begin,
+                       std::u16string_view end, std::u16string_view value);
 
 // A STRING property whose value of `length` units fill(out) writes to out: on a buffered
 // stream straight into the buffer, so that a text kept in pieces (an element path) is not

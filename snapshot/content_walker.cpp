@@ -206,7 +206,7 @@ int ContentWalker::Walk(platform::Element& root) {
     result = Visit(*element, levels_[parentIndex], child);
   }
   while (depth_ > 0) Pop();
-  if (result == 0 && pointElement_) host_.AddPointResult({pointElement_->GetId()});
+  if (result == 0 && pointElement_) host_.AddPointResult({std::u16string(pointElement_->GetId())});
   if (leftOutDeeper_) {
     generator_.NoteLeftOut(u"Page elements nested deeper than " + FormatUnsigned(kMaxElementDepth) +
                            u" levels were left out.");
@@ -267,7 +267,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
     level.next = nullptr;
     return 0;
   }
-  host_.WriteHTMLElementRecord(info.tagName, made ? made->GetId() : std::u16string());
+  host_.WriteHTMLElementRecord(info.tagName, made ? made->GetId() : std::u16string_view());
   level.recordOpen = true;
   level.parent = parent.parent;
   level.context = parent.context;

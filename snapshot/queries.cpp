@@ -121,7 +121,7 @@ void FillElementResults(FFSnapshotGenerator& generator, const std::vector<QueryR
       continue;
     }
     if (!built) {
-      value = page ? page->BuildMarkup() : element.GetId();
+      value = page ? page->BuildMarkup() : std::u16string(element.GetId());
       built = true;
     }
     budget.used += value.size();

@@ -184,7 +184,7 @@ std::u16string& FFHTMLBrowserControl::RecordChunk() {
   return recordChunks_.back();
 }
 
-void FFHTMLBrowserControl::AppendRecordValue(std::u16string& text, const std::u16string& value) const {
+void FFHTMLBrowserControl::AppendRecordValue(std::u16string& text, std::u16string_view value) const {
   if (IsPlainXMLText(value)) {
     text += value;
     return;
@@ -193,7 +193,7 @@ void FFHTMLBrowserControl::AppendRecordValue(std::u16string& text, const std::u1
   // a value is made safe.
   XMLStream scratch = xml_.CreateStream();
   try {
-    xml_.WriteUntrustedText(scratch, value);
+    xml_.WriteUntrustedText(scratch, std::u16string(value));
     text += xml_.ReadStream(scratch);
   } catch (...) {
     xml_.DeleteStream(scratch);
@@ -203,7 +203,7 @@ void FFHTMLBrowserControl::AppendRecordValue(std::u16string& text, const std::u1
 }
 
 void FFHTMLBrowserControl::WriteHTMLElementRecord(const std::u16string& name,
-                                                  const std::u16string& refId) {
+                                                  std::u16string_view refId) {
   std::u16string& text = RecordChunk();
   text += u"<HTMLELEMENT><NAME>";
   AppendRecordValue(text, name);
@@ -396,9 +396,9 @@ void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand& command, int i
   std::u16string type;
   std::u16string value;
   if (helper.RunScript(command.value, type, value)) {
-    javaScriptResults_.push_back(JavaScriptInvocationResultInfo{host.GetId(), type, value});
+    javaScriptResults_.push_back(JavaScriptInvocationResultInfo{std::u16string(host.GetId()), type, value});
     // Done: a later capture with this configuration must not run the script again.
-    configuration.RewriteControlCommand(handle, host.GetId(), index, ControlCommand{u"NoOp", u"", u""});
+    configuration.RewriteControlCommand(handle, std::u16string(host.GetId()), index, ControlCommand{u"NoOp", u"", u""});
     return;
   }
   // A script that threw reports its own text; otherwise the page could not run it at all.

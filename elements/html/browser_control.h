@@ -42,7 +42,7 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   bool IsHostVisible() const override;
   platform::Node* GetBodyNode() const override { return body_.get(); }
   platform::Node* GetRootNode() const override { return root_.get(); }
-  void WriteHTMLElementRecord(const std::u16string& name, const std::u16string& refId) override;
+  void WriteHTMLElementRecord(const std::u16string& name, std::u16string_view refId) override;
   void EndHTMLElementRecord() override;
   void AddPointResult(PointOfInterestResultInfo result) override;
 
@@ -123,7 +123,7 @@ class FFHTMLBrowserControl : public FFDocumentHost {
   // full. Chunks of bounded size, so that a large page's list is never copied to grow.
   std::u16string& RecordChunk();
   // Appends value as the XML library's value nodes write it.
-  void AppendRecordValue(std::u16string& text, const std::u16string& value) const;
+  void AppendRecordValue(std::u16string& text, std::u16string_view value) const;
 
   XMLUtilWrapper xml_;
   // The element list as it is written between "<HTMLDOCUMENT>" and "</HTMLDOCUMENT>",

@@ -261,17 +261,25 @@ int FFHTMLDiv::CaptureProperties() {
   layout.scrollLeft = element->ScrollLeft();
   layout.scrollWidth = element->ScrollWidth();
   layout.scrollHeight = element->ScrollHeight();
+  ScrollBars bars;
   screenClientRect_ = ComputeElementScrollBars(screenRect_, display_, overflowX_, overflowY_, layout,
-                                               ScrollBarMetrics::FromWindowSystem(), verticalBar_,
-                                               horizontalBar_);
+                                               ScrollBarMetrics::FromWindowSystem(), bars.vertical,
+                                               bars.horizontal);
+  if (bars.vertical.visible || bars.horizontal.visible) {
+    bars_ = std::make_unique<ScrollBars>(bars);
+  } else {
+    bars_.reset();
+  }
   return 0;
 }
 
 int FFHTMLDiv::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  verticalBar_.WriteScrollbarProperties(xml, stream);
-  horizontalBar_.WriteScrollbarProperties(xml, stream);
+  if (bars_) {
+    bars_->vertical.WriteScrollbarProperties(xml, stream);
+    bars_->horizontal.WriteScrollbarProperties(xml, stream);
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,13 @@ class FFHTMLDiv : public FFHTMLElement {
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
  private:
-  FFScrollBarInfo verticalBar_{FFScrollBarInfo::kVertical};
-  FFScrollBarInfo horizontalBar_{FFScrollBarInfo::kHorizontal};
+  struct ScrollBars {
+    FFScrollBarInfo vertical{FFScrollBarInfo::kVertical};
+    FFScrollBarInfo horizontal{FFScrollBarInfo::kHorizontal};
+  };
+  // Kept only when a bar shows (an invisible bar writes nothing): most blocks have none,
+  // and the bars would more than double the element's size.
+  std::unique_ptr<ScrollBars> bars_;
 };
 
 // PROGRESS.

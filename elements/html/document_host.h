@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "output/rect.h"
 #include "output/result_records.h"
@@ -25,7 +26,7 @@ class FFDocumentHost {
   virtual platform::Node* GetRootNode() const = 0;
   // The document stream: "<HTMLELEMENT><NAME>name</NAME><REFID>refId</REFID>" for each page
   // element passed, and the matching "</HTMLELEMENT>" after its descendants.
-  virtual void WriteHTMLElementRecord(const std::u16string& name, const std::u16string& refId) = 0;
+  virtual void WriteHTMLElementRecord(const std::u16string& name, std::u16string_view refId) = 0;
   virtual void EndHTMLElementRecord() = 0;
   // A point-of-interest result of this document.
   virtual void AddPointResult(PointOfInterestResultInfo result) = 0;

@@ -256,7 +256,7 @@ int FFHTMLTextArea::PerformControlCommands() {
   if (!generator) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   const ConfigurationHandle handle = generator->GetConfigurationHandle();
-  const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, GetId());
+  const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, std::u16string(GetId()));
   int32_t begin = -1;
   int32_t end = -1;
   for (size_t index = 0; index < commands.size(); ++index) {
@@ -271,7 +271,7 @@ int FFHTMLTextArea::PerformControlCommands() {
         area->SetSelectionEnd(end);
       }
       // The selection is made: the next capture sees it, and this command does nothing then.
-      configuration.RewriteControlCommand(handle, GetId(), static_cast<int>(index),
+      configuration.RewriteControlCommand(handle, std::u16string(GetId()), static_cast<int>(index),
                                           ControlCommand{u"NoOp", u"", u"SelectRange"});
       return ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
     }

@@ -119,7 +119,7 @@ int FFHTMLFrameBase::PerformControlCommands() {
   if (!generator) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   const ConfigurationHandle handle = generator->GetConfigurationHandle();
-  const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, GetId());
+  const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, std::u16string(GetId()));
   int32_t begin = -1;
   int32_t end = -1;
   int result = 0;
@@ -132,7 +132,7 @@ int FFHTMLFrameBase::PerformControlCommands() {
     } else if (command.name == u"SelectRange") {
       if (!SelectRange(begin, end)) continue;
       // The page changed: the capture starts again, and then this command does nothing.
-      configuration.RewriteControlCommand(handle, GetId(), static_cast<int>(index),
+      configuration.RewriteControlCommand(handle, std::u16string(GetId()), static_cast<int>(index),
                                           ControlCommand{u"NoOp", u"", u""});
       result = ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
     } else if (command.name == u"Invoke JavaScript") {

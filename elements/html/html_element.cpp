@@ -58,19 +58,20 @@ bool IsHostType(const FFElement* element) {
 FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
     : FFElement(info.generator),
       node_(info.node),
-      hidden_(info.hidden),
       tagName_(info.tagName),
       elementPath_(info.elementPath),
       fullElementPath_(info.fullElementPath),
-      display_(info.display),
-      position_(info.position),
       positioned_(info.position != kPositionStatic ? 1 : 0),
+      position_(info.position),
+      hidden_(info.hidden),
+      display_(info.display),
       visibilityHidden_(info.visibility == u"hidden"),
       overflowX_(info.overflowX),
       overflowY_(info.overflowY),
       clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY) ? 1 : 0),
       zIndex_(info.zIndex) {
-  id_ = MakeControlId(info.generator, u":HTML:", tagName_, node_.get());
+  id_ = MakeControlIdText(info.generator ? &info.generator->ElementArena() : nullptr, info.generator,
+                          u":HTML:", tagName_, node_.get());
 }
 
 FFHTMLElement::~FFHTMLElement() = default;
@@ -84,9 +85,8 @@ bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
                            page->tagName_) != std::end(kDocumentLevelTags);
 }
 
-const std::u16string& FFHTMLElement::GetClippingParentId() const {
-  static const std::u16string kNone;
-  return clippingParentIdOf_ ? clippingParentIdOf_->GetId() : kNone;
+std::u16string_view FFHTMLElement::GetClippingParentId() const {
+  return clippingParentIdOf_ ? clippingParentIdOf_->GetId() : std::u16string_view();
 }
 
 FFElement* FFHTMLElement::GetEnclosingHostElement() {
@@ -252,12 +252,13 @@ int FFHTMLElement::PerformControlCommands() {
   if (!generator || !generator->HasControlCommands()) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   ConfigurationHandle handle = generator->GetConfigurationHandle();
-  std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, id_);
+  const std::u16string id(GetId());
+  std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, id);
   for (size_t index = 0; index < commands.size(); ++index) {
     if (commands[index].name != kScrollIntoViewCommand) continue;
     if (ScrollNodeIntoView() != 0) return 0;
     // The page moved: mark the command done and have the host capture again.
-    configuration.RewriteControlCommand(handle, id_, static_cast<int>(index),
+    configuration.RewriteControlCommand(handle, id, static_cast<int>(index),
                                         ControlCommand{u"NoOp", u"", u""});
     return ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
   }
@@ -286,7 +287,11 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
                             [&](char16_t* out) { fullElementPath_.CopyTo(out); });
   WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
                       GetSupportedControlCommands());
-  if (hasClippingParent_) WriteStringProperty(xml, stream, u"Clipping Parent", 1, GetClippingParentId());
+  if (hasClippingParent_) {
+    const std::u16string_view parentId = GetClippingParentId();
+    WriteFilledStringProperty(xml, stream, u"Clipping Parent", 1, parentId.size(),
+                              [&](char16_t* out) { std::copy(parentId.begin(), parentId.end(), out); });
+  }
   if (!label_.empty()) WriteStringProperty(xml, stream, u"Label", 0, label_);
   WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
   for (const auto& [name, value] : attributes_) {

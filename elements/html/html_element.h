@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "elements/element_arena.h"
 #include "elements/element_info.h"
 #include "elements/ff_element.h"
 #include "output/rect.h"
@@ -27,7 +28,7 @@ class FFHTMLElement : public FFElement {
   ~FFHTMLElement() override;
 
   bool IsVisible() const override { return visible_ != 0; }
-  const std::u16string& GetId() const override { return id_; }
+  std::u16string_view GetId() const override { return id_.View(); }
   int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   int PerformControlCommands() override;
   int CaptureProperties() override;
@@ -66,7 +67,7 @@ class FFHTMLElement : public FFElement {
   bool IsFocused() const { return focused_ != 0; }
   bool IsEnabled() const { return enabled_ != 0; }
   bool HasClippingParent() const { return hasClippingParent_ != 0; }
-  const std::u16string& GetClippingParentId() const;
+  std::u16string_view GetClippingParentId() const;
   const FFAttributeList& GetAttributes() const { return attributes_; }
   // The element that post-processing chose to clip this one (positioned elements only):
   // the stacking regrouping moves this element under it. Null: stays where it is.
@@ -88,10 +89,20 @@ class FFHTMLElement : public FFElement {
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
+  // What deleting the element and post-processing it reach comes first, next to the base
+  // element's links: for most elements, a few neighbouring cache lines.
   platform::Ref<platform::Node> node_;
-  int hidden_ = 0;
+  FFArenaText id_;  // in the capture's arena, with the element
   std::u16string tagName_;
-  std::u16string id_;
+  std::u16string tagId_;
+  SharedPath elementPath_;
+  SharedPath fullElementPath_;
+  FFAttributeList attributes_;
+  std::u16string label_;
+  FFElement* clippingParent_ = nullptr;  // not owning
+  int positioned_ = 0;
+  int32_t position_ = 1;
+  int hidden_ = 0;
   int visible_ = 0;
   int focused_ = 0;
   int enabled_ = 0;
@@ -100,24 +111,16 @@ class FFHTMLElement : public FFElement {
   Rect screenClientRect_;
   int32_t documentTop_ = 0;
   int32_t documentLeft_ = 0;
-  std::u16string tagId_;
-  SharedPath elementPath_;
-  SharedPath fullElementPath_;
-  FFAttributeList attributes_;
   int hasClippingParent_ = 0;
   // The element whose id "Clipping Parent" names (an ancestor in the same capture): held
   // rather than a copy of its id, which every element of a frame would otherwise carry.
   const FFElement* clippingParentIdOf_ = nullptr;
   int32_t display_ = 1;
-  int32_t position_ = 1;
-  int positioned_ = 0;
   bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
   int32_t overflowX_ = 1;
   int32_t overflowY_ = 1;
   int clipsContent_ = 0;
   int32_t zIndex_ = 0;
-  FFElement* clippingParent_ = nullptr;  // not owning
-  std::u16string label_;
 
  private:
   // Ancestor shortcuts taken at capture, so that the upward searches of capture and

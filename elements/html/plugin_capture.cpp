@@ -259,7 +259,7 @@ void ApplyCommandUpdate(FFHTMLElement& element, const std::vector<ControlCommand
       continue;
     }
     generator->GetConfiguration().RewriteControlCommand(generator->GetConfigurationHandle(),
-                                                        element.GetId(), static_cast<int>(index),
+                                                        std::u16string(element.GetId()), static_cast<int>(index),
                                                         replacement);
   }
 }
@@ -355,7 +355,7 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
 
   // Commands already done ("NoOp") do not count, so the capture after the restart goes on.
   const std::vector<ControlCommand> commands = generator->GetConfiguration().ReadControlCommands(
-      generator->GetConfigurationHandle(), element.GetId());
+      generator->GetConfigurationHandle(), std::u16string(element.GetId()));
   bool queued = false;
   for (const ControlCommand& command : commands) queued = queued || command.name != u"NoOp";
   if (queued) {

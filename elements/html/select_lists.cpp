@@ -100,7 +100,7 @@ int FFHTMLSelect::PerformControlCommands() {
   if (!generator) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   for (const ControlCommand& command :
-       configuration.ReadControlCommands(generator->GetConfigurationHandle(), GetId())) {
+       configuration.ReadControlCommands(generator->GetConfigurationHandle(), std::u16string(GetId()))) {
     if (command.name == u"Text") {
       requestedTexts_.insert(command.value);
     } else if (command.name == u"Index") {
@@ -146,7 +146,7 @@ int FFHTMLSelect::CaptureProperties() {
 void FFHTMLSelect::AppendItem(std::u16string text, const Rect& rect, int selected, int enabled) {
   auto item = std::make_unique<ListBoxItem>();
   item->index = static_cast<int32_t>(items_.size());
-  item->id = GetId() + u":" + FormatInt(item->index);
+  item->id = std::u16string(GetId()) + u":" + FormatInt(item->index);
   item->text = std::move(text);
   item->rect = rect;
   item->selected = selected;

@@ -47,7 +47,7 @@ class FFSystemMenu : public FFElement {
       : FFElement(generator), owner_(owner), ownerControlId_(std::move(ownerControlId)) {}
 
   bool IsVisible() const override { return true; }
-  const std::u16string& GetId() const override { return id_; }
+  std::u16string_view GetId() const override { return id_; }
   FFElementType GetElementType() const override { return kSystemMenu; }
   std::u16string GetSubType() const override;
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }

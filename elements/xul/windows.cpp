@@ -221,7 +221,7 @@ int FFXULBrowser::PerformControlCommands() {
   if (!generator) return 0;
   const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
   const ConfigurationHandle handle = generator->GetConfigurationHandle();
-  const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, GetId());
+  const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, std::u16string(GetId()));
   int result = 0;
   for (size_t index = 0; index < commands.size() && result == 0; ++index) {
     const ControlCommand& command = commands[index];
@@ -230,7 +230,7 @@ int FFXULBrowser::PerformControlCommands() {
       if (result != 0) break;
       // The browser now shows another page: the capture starts again, and then this
       // command does nothing.
-      configuration.RewriteControlCommand(handle, GetId(), static_cast<int>(index),
+      configuration.RewriteControlCommand(handle, std::u16string(GetId()), static_cast<int>(index),
                                           ControlCommand{u"NoOp", u"", u""});
       result = ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
     } else if (command.name == u"Invoke JavaScript") {

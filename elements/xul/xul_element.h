@@ -19,7 +19,7 @@ class FFXULElement : public FFElement {
   ~FFXULElement() override;
 
   bool IsVisible() const override;
-  const std::u16string& GetId() const override { return controlId_; }
+  std::u16string_view GetId() const override { return controlId_; }
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
   int CaptureProperties() override;
   void ReleaseNode() override;

@@ -173,7 +173,7 @@ TEST(ContentWalker, CaptureFailureEndsTheWalk) {
   PageCapture capture(scene);
   FFHTMLElementInfo info(&capture.Generator(), capture.NodeRef("first"));
   info.tagName = u"A";
-  std::u16string id = FFHTMLElementGeneric(info).GetId();
+  const std::u16string id(FFHTMLElementGeneric(info).GetId());
   ASSERT_EQ(AddControlCommand(capture.Configuration(), id.c_str(), u"ScrollIntoViewSimple", u"", u""), 0);
   EXPECT_EQ(capture.Walk(), -521);
   EXPECT_EQ(capture.Element("second"), nullptr);

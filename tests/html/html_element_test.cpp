@@ -200,7 +200,7 @@ TEST(HTMLElement, ScrollIntoViewRestartsTheCaptureOnceAndIsThenDone) {
   FFHTMLElementInfo info(&capture.Generator(), capture.NodeRef("far"));
   info.tagName = u"A";
   FFHTMLAnchor link(info);
-  const std::u16string id = link.GetId();
+  const std::u16string id(link.GetId());
   ASSERT_EQ(AddControlCommand(capture.Configuration(), id.c_str(), u"Other", u"", u""), 0);
   ASSERT_EQ(AddControlCommand(capture.Configuration(), id.c_str(), u"ScrollIntoViewSimple", u"", u""), 0);
   ASSERT_EQ(AddControlCommand(capture.Configuration(), id.c_str(), u"ScrollIntoViewSimple", u"t", u"v"), 0);
@@ -220,9 +220,10 @@ TEST(HTMLElement, ScrollIntoViewRestartsTheCaptureOnceAndIsThenDone) {
   FFHTMLElementInfo textInfo(&capture.Generator(), capture.NodeRef("words"));
   textInfo.tagName = u"#text";
   FFHTMLElementGeneric text(textInfo);
-  ASSERT_EQ(AddControlCommand(capture.Configuration(), text.GetId().c_str(), u"ScrollIntoViewSimple", u"", u""), 0);
+  const std::u16string textId(text.GetId());
+  ASSERT_EQ(AddControlCommand(capture.Configuration(), textId.c_str(), u"ScrollIntoViewSimple", u"", u""), 0);
   EXPECT_EQ(text.Capture(), 0);
-  EXPECT_EQ(capture.Generator().GetConfiguration().ReadControlCommands(capture.Configuration(), text.GetId())[0].name,
+  EXPECT_EQ(capture.Generator().GetConfiguration().ReadControlCommands(capture.Configuration(), textId)[0].name,
             u"ScrollIntoViewSimple");
 }
 

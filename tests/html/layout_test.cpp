@@ -62,7 +62,7 @@ class HostElement : public FFElement {
  public:
   HostElement() : FFElement(nullptr) {}
   bool IsVisible() const override { return true; }
-  const std::u16string& GetId() const override { return id_; }
+  std::u16string_view GetId() const override { return id_; }
   FFElementType GetElementType() const override { return kXULBrowser; }
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
   int CaptureProperties() override { return 0; }

@@ -42,7 +42,7 @@ class TestHost : public FFElement, public FFDocumentHost {
   }
 
   bool IsVisible() const override { return visible; }
-  const std::u16string& GetId() const override { return id_; }
+  std::u16string_view GetId() const override { return id_; }
   FFElementType GetElementType() const override { return kXULBrowser; }
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
   int CaptureProperties() override { return 0; }
@@ -58,7 +58,7 @@ class TestHost : public FFElement, public FFDocumentHost {
   bool IsHostVisible() const override { return visible; }
   platform::Node* GetBodyNode() const override { return body_.get(); }
   platform::Node* GetRootNode() const override { return root_.get(); }
-  void WriteHTMLElementRecord(const std::u16string& name, const std::u16string& refId) override {
+  void WriteHTMLElementRecord(const std::u16string& name, std::u16string_view refId) override {
     stream += "<HTMLELEMENT><NAME>" + ToUtf8(name) + "</NAME><REFID>" + ToUtf8(refId) + "</REFID>";
   }
   void EndHTMLElementRecord() override { stream += "</HTMLELEMENT>"; }

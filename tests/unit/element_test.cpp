@@ -23,7 +23,7 @@ class ProbeElement : public FFElement {
   ProbeElement(std::u16string id, FFElementType type, std::string* log = nullptr)
       : FFElement(nullptr), id_(std::move(id)), type_(type), log_(log) {}
   bool IsVisible() const override { return true; }
-  const std::u16string& GetId() const override { return id_; }
+  std::u16string_view GetId() const override { return id_; }
   FFElementType GetElementType() const override { return type_; }
   int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
   int CaptureProperties() override { return captureResult; }
@@ -255,6 +255,26 @@ TEST(ElementArena, ElementsAreDestroyedWithTheirTreeWhateverTheyLiveIn) {
     EXPECT_EQ(destroyed, made);
   }
   EXPECT_EQ(destroyed, made);
+}
+
+// An element's text in an arena or on the heap (no arena): the same units either way, moves
+// hand the text over, and heap texts are freed (LeakSanitizer checks).
+TEST(ArenaText, KeepsItsUnitsInAnArenaOrOnTheHeap) {
+  FFElementArena arena;
+  for (FFElementArena* where : {&arena, static_cast<FFElementArena*>(nullptr)}) {
+    SCOPED_TRACE(where ? "arena" : "heap");
+    FFArenaText text(where, std::u16string_view(u"4100:HTML:DIV:17\0x", 18));
+    EXPECT_EQ(text.View(), std::u16string_view(u"4100:HTML:DIV:17\0x", 18));
+    FFArenaText moved(std::move(text));
+    EXPECT_TRUE(text.Empty());
+    EXPECT_EQ(moved.View().size(), 18u);
+    FFArenaText other(where, u"other");
+    other = std::move(moved);
+    EXPECT_EQ(other.View().substr(0, 4), u"4100");
+    FFArenaText empty(where, std::u16string_view());
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_EQ(empty.View(), u"");
+  }
 }
 
 // Paths whose pieces live on the heap, in an arena, or both: each reads back whole, shares

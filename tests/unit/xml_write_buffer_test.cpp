@@ -56,6 +56,11 @@ const Write kWrites[] = {
     [](const XMLUtilWrapper& x, XMLStream s, const std::u16string& t) {
       WriteFilledStringProperty(x, s, u"Element Path", 0, t.size(), [&](char16_t* out) { t.copy(out, t.size()); });
     },
+    // A view that is not terminated: what follows it must not be written.
+    [](const XMLUtilWrapper& x, XMLStream s, const std::u16string& t) {
+      const std::u16string followed = t + u"&tail<";
+      WriteSafeNodeView(x, s, u"<ID>", u"</ID>", std::u16string_view(followed).substr(0, t.size()));
+    },
     [](const XMLUtilWrapper& x, XMLStream s, const std::u16string&) {
       WriteIntProperty(x, s, u"Index", 0, INT32_MIN);
       WriteUnsignedIntProperty(x, s, u"Id", 1, 4294967295u);
@@ -99,13 +104,15 @@ TEST_F(XMLWriteBufferTest, ValuesAreMadeSafeByTheLibraryAndMarkupKeptAsItIs) {
   WriteStringProperty(xml, through, u"A&B", 0, u"x<y\r\0z"s);
   WriteAttributeUrlProperty(xml, through, u"[on\r\nx]", u"a.html?b=1&c=2");
   xml.WriteTag(through, u"<TAG>\0"s);
+  const std::u16string followed = u"a<b\0c&rest"s;
+  WriteSafeNodeView(xml, through, u"<ID>", u"</ID>", std::u16string_view(followed).substr(0, 5));
   buffer.Flush();
   EXPECT_EQ(stream.Text(),
             u"<PROP><NAME>A&B</NAME><HIDDEN>FALSE</HIDDEN><TYPE>STRING</TYPE>"
             u"<VALUE>x&lt;y&#13;\uFFFDz</VALUE></PROP>"
             u"<PROP><NAME>[on  x]</NAME><HIDDEN>FALSE</HIDDEN><TYPE>URL</TYPE>"
             u"<VALUE>a.html?b=1&amp;c=2</VALUE></PROP>"
-            u"<TAG>\uFFFD");
+            u"<TAG>\uFFFD<ID>a&lt;b\uFFFDc</ID>");
 }
 
 // Whatever reads or sizes the stream first hands the buffer over.
