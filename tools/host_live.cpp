@@ -32,7 +32,8 @@ struct HostLive::State {
     Uninstall();
     scripts.reset();
     model.reset();
-    snapshot = gecko::CollectLiveScene(browser->Client());
+    // The snapshot's memory is reused by every collection of the run.
+    gecko::CollectLiveScene(browser->Client(), snapshot);
     for (const std::string& note : snapshot.notes) {
       if (notesShown.insert(note).second) std::cerr << "tessivane: note: " << note << "\n";
     }

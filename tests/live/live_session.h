@@ -100,7 +100,7 @@ class LiveSession {
   }
   void Collect() {
     Uninstall();
-    snapshot_ = gecko::CollectLiveScene(client_);
+    gecko::CollectLiveScene(client_, snapshot_);
     scene_ = gecko::LoadLiveScene(snapshot_.scene);
     model_ = std::make_unique<platform::model::ModelBrowser>(std::move(scene_.browser));
     host_ = std::make_unique<gecko::LiveScriptHost>(client_, *model_);
