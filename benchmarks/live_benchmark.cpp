@@ -72,7 +72,7 @@ size_t CaptureOnce(gecko::MarionetteClient& client, gecko::LiveSnapshot& snapsho
   gecko::CollectLiveScene(client, snapshot, &stages.collect);
   faultLap(stages.collectFaults);
   start = Clock::now();
-  platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
+  platform::model::Scene scene = gecko::LoadLiveScene(snapshot);
   lap(stages.scene);
   platform::model::ModelBrowser model(std::move(scene.browser));
   lap(stages.load);

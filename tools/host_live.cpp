@@ -37,7 +37,7 @@ struct HostLive::State {
     for (const std::string& note : snapshot.notes) {
       if (notesShown.insert(note).second) std::cerr << "tessivane: note: " << note << "\n";
     }
-    scene = gecko::LoadLiveScene(snapshot.scene);
+    scene = gecko::LoadLiveScene(snapshot);
     model = std::make_unique<ModelBrowser>(std::move(scene.browser));
     scripts = std::make_unique<gecko::LiveScriptHost>(browser->Client(), *model);
     model->SetScriptHost(scripts.get());

@@ -278,12 +278,22 @@ void CollectLiveScene(MarionetteClient& client, LiveSnapshot& snapshot, LiveColl
   }
 }
 
-platform::model::Scene LoadLiveScene(const JsonTree& scene) {
+namespace {
+
+platform::model::Scene LoadCollected(const JsonTree& scene, const platform::model::SceneLoadOptions& options) {
   try {
-    return platform::model::LoadSceneTree(scene.root(), "live browser");
+    return platform::model::LoadSceneTree(scene.root(), "live browser", options);
   } catch (const platform::model::SceneError& error) {
     throw LiveBrowserError(kCollectorFailed, std::string("the collected browser state is not a sound scene: ") + error.what());
   }
+}
+
+}  // namespace
+
+platform::model::Scene LoadLiveScene(const JsonTree& scene) { return LoadCollected(scene, {}); }
+
+platform::model::Scene LoadLiveScene(LiveSnapshot& snapshot) {
+  return LoadCollected(snapshot.scene, {&snapshot.loading, false});
 }
 
 std::string FileUrl(const std::string& path) {

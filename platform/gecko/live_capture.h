@@ -26,6 +26,8 @@ struct LiveSnapshot {
   // in the memory it kept from the last one.
   platform::model::JsonTree page;
   std::vector<platform::model::JsonTree> frames;
+  // The scene loader's working memory, kept for the next load (LoadLiveScene below).
+  platform::model::SceneLoadMemory loading;
 };
 
 // A collector's answer: its JSON text parsed (an answer that is not text passes as it is).
@@ -60,6 +62,9 @@ void CollectLiveScene(MarionetteClient& client, LiveSnapshot& snapshot, LiveColl
 // Loads collected scene JSON; a scene the loader refuses becomes
 // LiveBrowserError(kCollectorFailed) with the loader's message.
 platform::model::Scene LoadLiveScene(const platform::model::JsonTree& scene);
+// The same for a snapshot, in the loader memory it keeps, and without the scene's tables of
+// keys (nothing on the live path looks nodes up by key).
+platform::model::Scene LoadLiveScene(LiveSnapshot& snapshot);
 
 // A "file://" URL for a local file (made absolute, percent-encoded).
 std::string FileUrl(const std::string& path);

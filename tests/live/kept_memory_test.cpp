@@ -70,7 +70,9 @@ TEST(KeptMemory, EveryCollectionIntoOneSnapshotMatchesAFreshOne) {
     EXPECT_TRUE(session.Snapshot().notes.empty()) << session.Snapshot().notes[0];
     const std::string xml = session.Capture();
     EXPECT_NE(xml.find(std::string("<VALUE>") + step.expect + "</VALUE>"), std::string::npos);
-    if (step.gone) EXPECT_EQ(xml.find(std::string("<VALUE>") + step.gone + "</VALUE>"), std::string::npos);
+    if (step.gone) {
+      EXPECT_EQ(xml.find(std::string("<VALUE>") + step.gone + "</VALUE>"), std::string::npos);
+    }
   }
 }
 

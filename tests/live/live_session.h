@@ -101,7 +101,7 @@ class LiveSession {
   void Collect() {
     Uninstall();
     gecko::CollectLiveScene(client_, snapshot_);
-    scene_ = gecko::LoadLiveScene(snapshot_.scene);
+    scene_ = gecko::LoadLiveScene(snapshot_);
     model_ = std::make_unique<platform::model::ModelBrowser>(std::move(scene_.browser));
     host_ = std::make_unique<gecko::LiveScriptHost>(client_, *model_);
     model_->SetScriptHost(host_.get());
