@@ -95,8 +95,10 @@ class FFElement {
   virtual FFElementType GetElementType() const = 0;
   // Performs the control commands queued for this element, then captures its properties.
   int Capture();
-  // Post-processes this element, then its subtree, then drops its node reference.
-  int PostProcess();
+  // Post-processes this element, then its subtree, then drops its node reference. With
+  // pageElementsDone, page elements and their subtrees are passed over: the page walk
+  // post-processed them (or left them to the generator's late list).
+  int PostProcess(bool pageElementsDone = false);
   virtual int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) = 0;
   // The object envelope: identity, properties, children on request, result blocks.
   int WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren);
@@ -140,6 +142,8 @@ class FFElement {
   // Unlinks child from the list; neither deletes it nor clears its parent.
   void RemoveChild(FFElement* child);
   FFElement* FindElementById(std::u16string_view id);
+  // This element and its descendants of the type, in pre-order. A chrome type is not
+  // searched for below page elements, which hold none.
   void CollectElementsOfType(FFElementType type, std::vector<FFElement*>& list);
   // The nearest ancestor (not this element) hosting a document: a chrome browser or a frame.
   FFElement* FindEnclosingBrowser();

@@ -240,6 +240,19 @@ void FFHTMLElement::PostProcessElement() {
 
 void FFHTMLElement::ReleaseNode() { node_.reset(); }
 
+void FFHTMLElement::FinishCapture() {
+  FFSnapshotGenerator* generator = GetGenerator();
+  if (!generator || generator->KeepsPageNodes()) return;
+  if (PostProcessesLate()) {
+    generator->AddLatePageElement(this);
+    return;
+  }
+  // What post-processing reads was all set by the captures of this element and of its
+  // ancestors.
+  PostProcessElement();
+  ReleaseNode();
+}
+
 int FFHTMLElement::ScrollNodeIntoView() {
   auto element = node_ ? node_->AsElement() : nullptr;
   if (!element) return ERROR_CCMD_SCROLLINTOVIEW_UNKNOWN;

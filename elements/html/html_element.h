@@ -34,6 +34,10 @@ class FFHTMLElement : public FFElement {
   int CaptureProperties() override;
   void PostProcessElement() override;
   void ReleaseNode() override;
+  // Called by the page walk as the element's capture ends (queries answered): post-processes
+  // the element and drops its node while both are still in the cache, or, for classes that
+  // need their node or the whole tree later, leaves that to the generator's late list.
+  void FinishCapture();
   bool IsHidden() const override { return hidden_ != 0; }
   FFHTMLElement* AsPageElement() override { return this; }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
@@ -86,6 +90,9 @@ class FFHTMLElement : public FFElement {
  protected:
   // The walker's layout values while the element captures (else null).
   FFLayoutCache* GetLayoutCache() const { return layoutCache_; }
+  // True for classes that read their node, or other elements, after their own capture:
+  // their post-processing waits until the whole tree is made.
+  virtual bool PostProcessesLate() const { return false; }
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <map>
 
 #include "page_fixture.h"
 
@@ -163,6 +164,37 @@ TEST(ContentWalker, ForcedNodesPointAndElementResults) {
   EXPECT_EQ(found.resultType, QueryResultInfo::ResultType::Element);
   EXPECT_EQ(ToUtf8(found.value), "<DIV title=\"q\">found</DIV>");
   EXPECT_EQ(missing.kind, 0);
+}
+
+TEST(ContentWalker, ElementsDropTheirNodesAsTheirCaptureEndsUnlessTheyNeedThemLater) {
+  PageScene scene;
+  SceneNode body = scene.Page().Root("html").Add("body");
+  // The label names a control made after it; the table's rows ask it for their indexes.
+  body.Add("label").Key("label").Attr("for", "field").AddText("Name");
+  SceneNode table = body.Add("table").Key("table");
+  table.Add("tr").Key("row").Style("position", "relative").Add("td").Key("cell").Style("position", "relative");
+  table.Add("tr").Key("row2").Style("position", "relative");
+  body.Add("input").Key("field").Id("field").Attr("type", "text");
+  body.Add("a").Key("link").Box(0, 0, 5, 5);
+  PageCapture capture(scene);
+  ASSERT_EQ(capture.Walk(), 0);
+
+  std::map<std::string, FFHTMLElement*> elements;
+  for (const char* key : {"label", "table", "row", "cell", "row2", "field", "link"}) {
+    elements[key] = capture.Element(key);
+    ASSERT_NE(elements[key], nullptr) << key;
+    const bool late = std::string(key) == "label" || std::string(key) == "table";
+    EXPECT_EQ(elements[key]->GetNode() != nullptr, late) << key;
+  }
+  EXPECT_TRUE(elements["field"]->GetLabel().empty());
+
+  // The generator's post-processing finishes the late ones in the order they were made.
+  EXPECT_EQ(capture.Generator().PostProcessSnapshot(), 0);
+  for (const auto& [key, element] : elements) EXPECT_EQ(element->GetNode(), nullptr) << key;
+  EXPECT_EQ(ToUtf8(elements["field"]->GetLabel()), "Name");
+  EXPECT_NE(capture.Write(*elements["row2"]).find(Prop("Row Index", "INT", "1", true)), std::string::npos);
+  capture.Host().ReleaseNode();
+  EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
 }
 
 TEST(ContentWalker, CaptureFailureEndsTheWalk) {
