@@ -257,6 +257,10 @@ int main(int argc, char** argv) {
                 stage([](const Stages& s) { return s.scene; }),
                 stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }),
                 Median(rest));
+    std::printf("          chrome stage (medians): switch %.2f ms, round trip %.2f ms, answer parsed %.2f ms\n",
+                stage([](const Stages& s) { return s.collect.chromeSwitch; }),
+                stage([](const Stages& s) { return s.collect.chromeRoundTrip; }),
+                stage([](const Stages& s) { return s.collect.chrome - s.collect.chromeSwitch - s.collect.chromeRoundTrip; }));
     std::printf("          minor page faults per capture (medians): collecting %.0f, model %.0f, capture %.0f, "
                 "write %.0f, freeing %.0f\n",
                 stage([](const Stages& s) { return double(s.collectFaults); }),

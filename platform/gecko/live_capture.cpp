@@ -201,12 +201,16 @@ void Collect(MarionetteClient& client, LiveSnapshot& snapshot, LiveCollectTimes&
   const bool chromeFirst = client.CurrentContext() == Context::kChrome;
   JsonTree& chrome = snapshot.scene;
   auto collectChrome = [&] {
+    const Clock::time_point begin = start;
     client.SetContext(Context::kChrome);
+    lap(spent.chromeSwitch);
     Json::Value arguments(Json::arrayValue);
     arguments.append(kLiveWindowHandle);
     RunKeptCollector(client, ChromeCollector(), arguments, chrome);
+    lap(spent.chromeRoundTrip);
     ParseAnswer(chrome);
     lap(spent.chrome);
+    spent.chrome = std::chrono::duration<double, std::milli>(start - begin).count();
   };
   if (chromeFirst) collectChrome();
   client.SetContext(Context::kContent);

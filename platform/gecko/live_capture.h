@@ -40,6 +40,8 @@ bool ParseCollectorAnswerInPlace(platform::model::JsonTree& answer, std::string&
 // Where one collection's time went, in milliseconds (the live benchmark reports it).
 struct LiveCollectTimes {
   double chrome = 0;   // the chrome collector: context switch (if any), round trip, answer parsed
+  double chromeSwitch = 0;     // of it: the context switch
+  double chromeRoundTrip = 0;  // of it: the round trip (the rest is parsing the answer)
   double content = 0;  // the content collector's round trip (context switch included, if any)
   double parse = 0;    // the content answer parsed and joined to the chrome's
   double frames = 0;   // documents of frames of another origin, collected inside them
