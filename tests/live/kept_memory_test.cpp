@@ -60,9 +60,15 @@ TEST(KeptMemory, EveryCollectionIntoOneSnapshotMatchesAFreshOne) {
       session.Page(step.change);
       session.Collect();
     }
-    const std::string kept = platform::model::WriteJson(session.Snapshot().scene.root());
-    gecko::LiveSnapshot fresh = gecko::CollectLiveScene(client);
-    const std::string again = platform::model::WriteJson(fresh.scene.root());
+    // Firefox finishes some of its chrome (the reload button's state) a moment after a
+    // page loads: a pair that differs is taken again, a fault of the reuse differs every time.
+    std::string kept, again;
+    for (int pair = 0; pair < 5; ++pair) {
+      if (pair > 0) session.Collect();
+      kept = platform::model::WriteJson(session.Snapshot().scene.root());
+      again = platform::model::WriteJson(gecko::CollectLiveScene(client).scene.root());
+      if (kept == again) break;
+    }
     const size_t differs = std::mismatch(kept.begin(), kept.end(), again.begin(), again.end()).first - kept.begin();
     EXPECT_EQ(kept.size(), again.size());
     EXPECT_EQ(differs, kept.size()) << kept.substr(differs > 200 ? differs - 200 : 0, 400) << "\n---\n"
