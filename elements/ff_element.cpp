@@ -47,6 +47,8 @@ void FFElement::operator delete(void* element) noexcept {
 
 void FFElement::operator delete(void* element, FFElementArena*) noexcept { operator delete(element); }
 
+bool FFElement::IsInArena() const { return (reinterpret_cast<const AllocationHeader*>(this) - 1)->inArena; }
+
 FFElement::~FFElement() {
   // Detach the subtree into a work list so that depth costs heap, not stack.
   if (children_.empty()) return;
@@ -57,7 +59,12 @@ FFElement::~FFElement() {
     pending.pop_back();
     pending.insert(pending.end(), element->children_.begin(), element->children_.end());
     element->children_ = FFChildList();
-    delete element;
+    if (element->inert_) {
+      // Nothing to free or release: the room goes with the arena, unread.
+      operator delete(element);
+    } else {
+      delete element;
+    }
   }
 }
 

@@ -149,10 +149,18 @@ class FFElement {
   FFElement* FindEnclosingBrowser();
 
   FFElement* GetParent() const { return parent_; }
+  // True when the element lives in a capture's arena (elements/element_arena.h).
+  bool IsInArena() const;
   void ClearParent() { parent_ = nullptr; }
   const FFChildList& GetChildren() const { return children_; }
   size_t GetChildCount() const { return children_.size(); }
   FFSnapshotGenerator* GetGenerator() const { return generator_; }
+
+ protected:
+  // Marks an element in an arena whose destructor would free and release nothing: deleting
+  // it then reads only its links, not its members (most of a page element's cache lines).
+  // Whoever sets it keeps it true only while that holds.
+  void SetInert(bool inert) { inert_ = inert; }
 
  private:
   // Visits the subtree in pre-order without recursion; stops when visit returns false.
@@ -175,6 +183,7 @@ class FFElement {
   FFElement* previousSibling_ = nullptr;
   FFElement* nextSibling_ = nullptr;
   bool linked_ = false;
+  bool inert_ = false;
   FFSnapshotGenerator* generator_;
 };
 

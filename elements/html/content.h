@@ -89,6 +89,9 @@ class FFHTMLDiv : public FFHTMLElement {
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+ protected:
+  bool HoldsNothingToFree() const override { return !bars_ && HoldsNothingToFreeHere(); }
+
  private:
   struct ScrollBars {
     FFScrollBarInfo vertical{FFScrollBarInfo::kVertical};

@@ -251,6 +251,14 @@ void FFHTMLElement::FinishCapture() {
   // ancestors.
   PostProcessElement();
   ReleaseNode();
+  if (IsInArena() && HoldsNothingToFree()) SetInert(true);
+}
+
+bool FFHTMLElement::HoldsNothingToFreeHere() const {
+  // The id lives in the arena with the element; paths in the arena release nothing.
+  return !node_ && Inline(tagName_) && Inline(tagId_) && Inline(label_) && attributes_.capacity() == 0 &&
+         (elementPath_.InArena() || elementPath_.Empty()) &&
+         (fullElementPath_.InArena() || fullElementPath_.Empty());
 }
 
 int FFHTMLElement::ScrollNodeIntoView() {

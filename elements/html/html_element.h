@@ -41,7 +41,10 @@ class FFHTMLElement : public FFElement {
   bool IsHidden() const override { return hidden_ != 0; }
   FFHTMLElement* AsPageElement() override { return this; }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
-  virtual void SetLabel(const std::u16string& label) { label_ = label; }
+  virtual void SetLabel(const std::u16string& label) {
+    label_ = label;
+    if (!Inline(label_)) SetInert(false);
+  }
   // The element's markup as WriteHTMLToStream writes it: from the live node while it is
   // held, else from the captured tag and attributes.
   std::u16string BuildMarkup() const;
@@ -93,6 +96,13 @@ class FFHTMLElement : public FFElement {
   // True for classes that read their node, or other elements, after their own capture:
   // their post-processing waits until the whole tree is made.
   virtual bool PostProcessesLate() const { return false; }
+  // True when deleting the element would free and release nothing (see FFElement::SetInert).
+  // Classes answer for their own members, through HoldsNothingToFreeHere for the shared
+  // ones; a class that does not answer is always destroyed.
+  virtual bool HoldsNothingToFree() const { return false; }
+  bool HoldsNothingToFreeHere() const;
+  // A string whose text lives inside the object.
+  static bool Inline(const std::u16string& text) { return text.capacity() <= std::u16string().capacity(); }
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
@@ -152,6 +162,9 @@ class FFHTMLElementGeneric : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
   FFElementType GetElementType() const override { return kHTMLElementGeneric; }
+
+ protected:
+  bool HoldsNothingToFree() const override { return HoldsNothingToFreeHere(); }
 };
 
 }  // namespace tessivane
