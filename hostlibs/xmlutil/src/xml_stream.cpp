@@ -1,7 +1,12 @@
 #include "xml_stream.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "safe_text.h"
 #include "unit_codec.h"
@@ -14,6 +19,41 @@ namespace {
 constexpr std::size_t kFirstChunkBytes = 8192;
 constexpr std::size_t kLargestChunkBytes = std::size_t{2} << 20;
 
+// The largest chunks are mapped on a huge-page boundary and advised to be backed by huge
+// pages: a large document's chunks (hundreds of megabytes at 100,000 elements) then cost
+// few address translation misses. Under AddressSanitizer they come from the heap, where
+// the sanitizer's leak check and bounds cover them.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORXML_CHUNKS_FROM_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORXML_CHUNKS_FROM_HEAP 1
+#endif
+#ifdef ZORXML_CHUNKS_FROM_HEAP
+constexpr bool kMapLargestChunks = false;
+#else
+constexpr bool kMapLargestChunks = true;
+#endif
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+static_assert(kLargestChunkBytes == kHugePageBytes);
+
+bool IsMapped(std::size_t capacity) { return kMapLargestChunks && capacity == kHugePageBytes; }
+
+std::uint8_t* AllocateChunk(std::size_t capacity) {
+  if (!IsMapped(capacity)) return new std::uint8_t[capacity];
+  // One huge page more than needed, then what lies outside the aligned chunk back.
+  void* mapping = mmap(nullptr, 2 * capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+  const std::uintptr_t aligned = (start + capacity - 1) & ~(capacity - 1);
+  if (aligned > start) munmap(mapping, aligned - start);
+  if (start + capacity > aligned) munmap(reinterpret_cast<void*>(aligned + capacity), start + capacity - aligned);
+  madvise(reinterpret_cast<void*>(aligned), capacity, MADV_HUGEPAGE);  // advice only
+  return reinterpret_cast<std::uint8_t*>(aligned);
+}
+
 std::size_t TerminatedLength(const char16_t* text) {
   const char16_t* end = text;
   while (*end) ++end;
@@ -21,6 +61,14 @@ std::size_t TerminatedLength(const char16_t* text) {
 }
 
 }  // namespace
+
+void ChunkedText::ChunkFree::operator()(std::uint8_t* bytes) const {
+  if (IsMapped(capacity)) {
+    munmap(bytes, capacity);
+  } else {
+    delete[] bytes;
+  }
+}
 
 void ChunkedText::Restore(const Mark& mark) {
   size_ = mark.size;
@@ -36,7 +84,8 @@ void ChunkedText::NextChunk() {
         chunks_.empty() ? kFirstChunkBytes
                         : std::min(chunks_.back().capacity * 2, kLargestChunkBytes);
     chunks_.reserve(chunks_.size() + 1);
-    chunks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), capacity, 0, 0});
+    std::unique_ptr<std::uint8_t[], ChunkFree> bytes(AllocateChunk(capacity), ChunkFree{capacity});
+    chunks_.push_back({std::move(bytes), capacity, 0, 0});
   }
   chunk_ = next;
   chunks_[chunk_].used = 0;

@@ -40,8 +40,13 @@ class ChunkedText {
   void CopyRange(std::size_t start, std::size_t count, char16_t* out);
 
  private:
+  // Gives a chunk's memory back the way it was taken (see NextChunk).
+  struct ChunkFree {
+    std::size_t capacity;
+    void operator()(std::uint8_t* bytes) const;
+  };
   struct Chunk {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    std::unique_ptr<std::uint8_t[], ChunkFree> bytes;
     std::size_t capacity;  // bytes
     std::size_t used;      // bytes
     std::size_t first;     // the content index of its first unit
