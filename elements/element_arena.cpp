@@ -1,11 +1,9 @@
 #include "elements/element_arena.h"
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
-
-#include "platform/memory/large_blocks.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -34,7 +32,7 @@ FFElementArena::~FFElementArena() {
 #ifdef TESSIVANE_ARENA_ASAN
     ASAN_UNPOISON_MEMORY_REGION(block.memory, block.size);
 #endif
-    platform::FreeLargeBlock(block.memory, block.size, kAlignment);
+    std::free(block.memory);
   }
 }
 
@@ -44,22 +42,23 @@ void FFElementArena::MarkFreed([[maybe_unused]] void* room, [[maybe_unused]] siz
 #endif
 }
 
-void* FFElementArena::NewBlock(size_t size) {
-  // Room for the new block's entry first, so that a block is never lost.
-  if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 8);
-  void* memory = platform::AllocateLargeBlock(size, kAlignment);
-  blocks_.push_back({memory, size});
-  return memory;
-}
-
 void* FFElementArena::Allocate(size_t size) {
   size = RoundUp(size == 0 ? 1 : size);
-  if (size > kBlockSize / 4) return NewBlock(size);
+  const bool needsBlock = size > kBlockSize / 4 || static_cast<size_t>(end_ - next_) < size;
+  // Room for the new block's entry first, so that a block is never lost.
+  if (needsBlock && blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 8);
+  if (size > kBlockSize / 4) {
+    void* memory = std::malloc(size);
+    if (!memory) throw std::bad_alloc();
+    blocks_.push_back({memory, size});
+    return memory;
+  }
   if (static_cast<size_t>(end_ - next_) < size) {
-    const size_t blockSize = nextBlockSize_;
-    next_ = static_cast<std::byte*>(NewBlock(blockSize));
-    end_ = next_ + blockSize;
-    nextBlockSize_ = std::min(2 * blockSize, kLargestBlockSize);
+    void* memory = std::malloc(kBlockSize);
+    if (!memory) throw std::bad_alloc();
+    blocks_.push_back({memory, kBlockSize});
+    next_ = static_cast<std::byte*>(memory);
+    end_ = next_ + kBlockSize;
   }
   void* room = next_;
   next_ += size;

@@ -13,16 +13,10 @@ namespace tessivane {
 // deleting a capture runs their destructors and then releases a block per few hundred
 // elements. Nothing is reused while the arena lives: an element deleted early (one the
 // walk made and then left out) keeps its room until the end of the capture.
-//
-// Blocks double from kBlockSize up to kLargestBlockSize, so a small capture takes a block
-// or two, and a large one then goes on in blocks backed by huge pages
-// (platform/memory/large_blocks.h): a large page's elements then cost few address
-// translation misses.
 class FFElementArena {
  public:
-  // The first block's room; a request of more than a quarter of it gets a block of its own.
+  // Room in a block; larger requests get a block of their own.
   static constexpr size_t kBlockSize = 64 * 1024;
-  static constexpr size_t kLargestBlockSize = 2 * 1024 * 1024;
 
   FFElementArena() = default;
   ~FFElementArena();
@@ -41,10 +35,7 @@ class FFElementArena {
     void* memory;
     size_t size;
   };
-  void* NewBlock(size_t size);
-
   std::vector<Block> blocks_;
-  size_t nextBlockSize_ = kBlockSize;
   std::byte* next_ = nullptr;  // free room of the current block
   std::byte* end_ = nullptr;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
-// Memory for large blocks (a capture's arena, the model's node array) backed by huge pages
-// where the system allows: at 100,000 elements a capture's working set is over a hundred
-// megabytes, and with 4 KiB pages the processor's address translation misses on most
-// elements. A block of at least kHugePageSize bytes is mapped from the kernel, aligned to
+// Memory for large blocks that live long (the model's node array, kept for a document's
+// life) backed by huge pages where the system allows: at 100,000 elements a capture's
+// working set is over a hundred megabytes, and with 4 KiB pages the processor's address
+// translation misses on most elements. Not for blocks freed and taken again per capture: a
+// fresh mapping costs its page faults (the kernel clearing each huge page) every time,
+// where the heap hands the same memory back. A block of at least kHugePageSize bytes is mapped from the kernel, aligned to
 // kHugePageSize and advised to be backed by huge pages (transparent huge pages in
 // "madvise" mode use them only where asked); smaller blocks come from operator new, so that
 // small documents cost what they did.
