@@ -63,6 +63,12 @@ enum FFElementType : int32_t {
 
 inline constexpr int32_t kElementTypeCount = 53;
 
+// True for the types of page elements (FFHTMLElement and its classes); the others are the
+// browser's own (chrome) elements.
+constexpr bool IsPageElementType(int32_t type) {
+  return (type >= kHTMLAnchor && type <= kHTMLLabel) || (type >= kHTMLProgress && type <= kHTMLVideo);
+}
+
 // The archetype name of a type code; "UNKNOWN" for any code outside the table.
 const char16_t* ArchetypeName(int32_t type);
 

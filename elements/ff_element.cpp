@@ -47,6 +47,8 @@ void FFElement::operator delete(void* element) noexcept {
 
 void FFElement::operator delete(void* element, FFElementArena*) noexcept { operator delete(element); }
 
+bool FFElement::IsInArena() const { return (reinterpret_cast<const AllocationHeader*>(this) - 1)->inArena; }
+
 FFElement::~FFElement() {
   // Detach the subtree into a work list so that depth costs heap, not stack.
   if (children_.empty()) return;
@@ -57,7 +59,12 @@ FFElement::~FFElement() {
     pending.pop_back();
     pending.insert(pending.end(), element->children_.begin(), element->children_.end());
     element->children_ = FFChildList();
-    delete element;
+    if (element->inert_) {
+      // Nothing to free or release: the room goes with the arena, unread.
+      operator delete(element);
+    } else {
+      delete element;
+    }
   }
 }
 
@@ -67,7 +74,7 @@ int FFElement::Capture() {
   return CaptureProperties();
 }
 
-int FFElement::PostProcess() {
+int FFElement::PostProcess(bool pageElementsDone) {
   // Iterative form of: PostProcessElement, each child's PostProcess (stopping at the
   // first failure), then ReleaseNode, also after a failed child.
   struct Frame {
@@ -82,6 +89,7 @@ int FFElement::PostProcess() {
     Frame& frame = stack.back();
     if (result == 0 && frame.next != frame.element->children_.end()) {
       FFElement* child = *frame.next++;
+      if (pageElementsDone && child->AsPageElement()) continue;
       child->PostProcessElement();
       stack.push_back({child, child->children_.begin()});
       continue;
@@ -264,10 +272,17 @@ FFElement* FFElement::FindElementById(std::u16string_view id) {
 }
 
 void FFElement::CollectElementsOfType(FFElementType type, std::vector<FFElement*>& list) {
-  VisitPreOrder([&](FFElement* element) {
+  const bool chromeType = !IsPageElementType(type);
+  std::vector<FFElement*> stack{this};
+  while (!stack.empty()) {
+    FFElement* element = stack.back();
+    stack.pop_back();
+    if (chromeType && element->AsPageElement()) continue;
     if (element->GetElementType() == type) list.push_back(element);
-    return true;
-  });
+    for (auto it = element->children_.rbegin(); it != element->children_.rend(); ++it) {
+      stack.push_back(*it);
+    }
+  }
 }
 
 FFElement* FFElement::FindEnclosingBrowser() {

@@ -95,8 +95,10 @@ class FFElement {
   virtual FFElementType GetElementType() const = 0;
   // Performs the control commands queued for this element, then captures its properties.
   int Capture();
-  // Post-processes this element, then its subtree, then drops its node reference.
-  int PostProcess();
+  // Post-processes this element, then its subtree, then drops its node reference. With
+  // pageElementsDone, page elements and their subtrees are passed over: the page walk
+  // post-processed them (or left them to the generator's late list).
+  int PostProcess(bool pageElementsDone = false);
   virtual int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) = 0;
   // The object envelope: identity, properties, children on request, result blocks.
   int WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren);
@@ -140,15 +142,25 @@ class FFElement {
   // Unlinks child from the list; neither deletes it nor clears its parent.
   void RemoveChild(FFElement* child);
   FFElement* FindElementById(std::u16string_view id);
+  // This element and its descendants of the type, in pre-order. A chrome type is not
+  // searched for below page elements, which hold none.
   void CollectElementsOfType(FFElementType type, std::vector<FFElement*>& list);
   // The nearest ancestor (not this element) hosting a document: a chrome browser or a frame.
   FFElement* FindEnclosingBrowser();
 
   FFElement* GetParent() const { return parent_; }
+  // True when the element lives in a capture's arena (elements/element_arena.h).
+  bool IsInArena() const;
   void ClearParent() { parent_ = nullptr; }
   const FFChildList& GetChildren() const { return children_; }
   size_t GetChildCount() const { return children_.size(); }
   FFSnapshotGenerator* GetGenerator() const { return generator_; }
+
+ protected:
+  // Marks an element in an arena whose destructor would free and release nothing: deleting
+  // it then reads only its links, not its members (most of a page element's cache lines).
+  // Whoever sets it keeps it true only while that holds.
+  void SetInert(bool inert) { inert_ = inert; }
 
  private:
   // Visits the subtree in pre-order without recursion; stops when visit returns false.
@@ -171,6 +183,7 @@ class FFElement {
   FFElement* previousSibling_ = nullptr;
   FFElement* nextSibling_ = nullptr;
   bool linked_ = false;
+  bool inert_ = false;
   FFSnapshotGenerator* generator_;
 };
 

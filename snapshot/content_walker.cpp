@@ -299,6 +299,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
 
   if (onHitPath) pointElement_ = made;
   FillElementResults(generator_, results, *made);
+  if (page) page->FinishCapture();
   level.parent = made;
   level.madeDepth = parent.madeDepth + 1;
   if (page) {

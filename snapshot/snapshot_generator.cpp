@@ -1,5 +1,6 @@
 #include "snapshot/snapshot_generator.h"
 
+#include "elements/html/html_element.h"
 #include "elements/html/stacking_context.h"
 #include "elements/xul/menus.h"
 #include "elements/xul/windows.h"
@@ -47,11 +48,11 @@ void FFSnapshotGenerator::NoteLeftOut(const std::u16string& sentence) {
 
 FFElement* FFSnapshotGenerator::FindElementForNode(platform::Node& node) const {
   const auto* found = elementsByNode_.find(node.Identity());
-  return found ? found->second.element : nullptr;
+  return found ? found->second : nullptr;
 }
 
 void FFSnapshotGenerator::RegisterElementForNode(platform::Node& node, FFElement* element) {
-  elementsByNode_[node.Identity()] = NodeEntry{platform::MakeRef(&node), element};
+  elementsByNode_[node.Identity()] = element;
 }
 
 int FFSnapshotGenerator::IsFocusNode(platform::Node& node) const {
@@ -97,10 +98,20 @@ void FFSnapshotGenerator::PromoteOpenMenus() {
 }
 
 int FFSnapshotGenerator::PostProcessSnapshot() {
+  // Page elements other than the late ones were post-processed by the page walk (unless it
+  // kept their nodes), so this pass goes over the chrome elements and the late ones only.
+  const bool pagesDone = !keepsPageNodes_;
   for (auto& root : roots_) {
-    int result = root->PostProcess();
+    int result = root->PostProcess(pagesDone);
     if (result != 0) return result;
   }
+  if (pagesDone) {
+    for (FFHTMLElement* element : latePageElements_) element->PostProcessElement();
+    for (auto element = latePageElements_.rbegin(); element != latePageElements_.rend(); ++element) {
+      (*element)->ReleaseNode();
+    }
+  }
+  latePageElements_.clear();
   RegroupByStackingContexts(stackingContexts_);
   stackingContexts_.clear();
   ReleaseRunReferences();
@@ -132,6 +143,7 @@ int FFSnapshotGenerator::WriteElements(const XMLUtilWrapper& xml, XMLStream stre
 
 int FFSnapshotGenerator::WriteElementHTML(const XMLUtilWrapper& xml, XMLStream stream,
                                           const std::u16string& controlId) {
+  KeepPageNodes();
   int result = LocateAndBuild();
   if (result != 0) return result;
   FFElement* element = FindInRoots(controlId);

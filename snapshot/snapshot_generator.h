@@ -20,6 +20,7 @@
 namespace tessivane {
 
 using NativeWindowHandle = void*;
+class FFHTMLElement;
 class FFStackingContext;
 
 // One capture run: finds the requested window, builds and captures the element tree,
@@ -48,6 +49,15 @@ class FFSnapshotGenerator {
   void ReserveNodes(size_t count) { elementsByNode_.reserve(elementsByNode_.size() + count); }
   // 1 when the focus node is set and is node.
   int IsFocusNode(platform::Node& node) const;
+
+  // True while the build serves a markup write (WriteElementHTML): page elements then keep
+  // their nodes until post-processing, as their markup is read from the live node.
+  bool KeepsPageNodes() const { return keepsPageNodes_; }
+  void KeepPageNodes() { keepsPageNodes_ = true; }
+  // A page element whose post-processing needs the whole tree or its node after its own
+  // capture (labels, tables, frames); the others finish as their capture ends, while
+  // their lines are still in the cache. Post-processed in the order added.
+  void AddLatePageElement(FFHTMLElement* element) { latePageElements_.push_back(element); }
 
   // Limit on the URL bar's auto-complete records in this capture; negative means no limit.
   void SetMaxItemCount(int32_t count) { maxItemCount_ = count; }
@@ -99,11 +109,6 @@ class FFSnapshotGenerator {
   FFElement* FindInRoots(const std::u16string& controlId);
   void PromoteOpenMenus();
 
-  struct NodeEntry {
-    platform::Ref<platform::Node> node;
-    FFElement* element = nullptr;
-  };
-
   // First, so that it goes last: every element in it is deleted before.
   FFElementArena arena_;
   NativeWindowHandle window_;
@@ -111,7 +116,11 @@ class FFSnapshotGenerator {
   std::vector<std::unique_ptr<FFElement>> roots_;
   platform::Ref<platform::XULWindow> chromeWindow_;
   platform::Ref<platform::Node> focusNode_;
-  NodeMap<NodeEntry> elementsByNode_;
+  // By node identity, which the backend keeps unique while it lives: no reference per node,
+  // so that emptying the map touches no node.
+  NodeMap<FFElement*> elementsByNode_;
+  std::vector<FFHTMLElement*> latePageElements_;  // not owning
+  bool keepsPageNodes_ = false;
   CaptureConfigurationWrapper configuration_;
   ConfigurationHandle configurationHandle_;
   bool captureAllImages_ = false;

@@ -54,6 +54,10 @@ class FFHTMLLabel : public FFHTMLElement {
   FFElementType GetElementType() const override { return kHTMLLabel; }
   std::u16string GetSubType() const override { return BrowserSubType(); }
   void PostProcessElement() override;
+
+ protected:
+  // Labels read their node and the elements made after them.
+  bool PostProcessesLate() const override { return true; }
 };
 
 // MAP and AREA: image-map parts, which claim no screen space of their own.
@@ -84,6 +88,9 @@ class FFHTMLDiv : public FFHTMLElement {
   FFElementType GetElementType() const override { return kHTMLDiv; }
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
+
+ protected:
+  bool HoldsNothingToFree() const override { return !bars_ && HoldsNothingToFreeHere(); }
 
  private:
   struct ScrollBars {

@@ -22,7 +22,7 @@ std::u16string SubtreeText(platform::Node& root) {
   std::u16string text;
   std::vector<Ref<platform::Node>> pending;  // next siblings still to visit, deepest last
   for (Ref<platform::Node> node = root.FirstChild(); node;) {
-    if (node->NodeName() == u"#text") text += node->NodeValue();
+    if (node->NodeType() == platform::node_type::kText) text += node->NodeValue();
     Ref<platform::Node> child = node->FirstChild();
     Ref<platform::Node> sibling = node->NextSibling();
     if (child) {

@@ -32,6 +32,11 @@ class FFHTMLButton : public FFHTMLElement {
   std::u16string GetSubType() const override { return BrowserSubType(); }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+ protected:
+  bool HoldsNothingToFree() const override {
+    return Inline(name_) && Inline(inputType_) && Inline(inputValue_) && Inline(text_) && HoldsNothingToFreeHere();
+  }
+
  private:
   std::u16string name_;
   std::u16string inputType_;

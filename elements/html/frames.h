@@ -35,6 +35,8 @@ class FFHTMLFrameBase : public FFHTMLElement, public FFHTMLBrowserControl {
 
  protected:
   FFElement& GetHostElement() override { return *this; }
+  // A frame keeps its node and document until the capture's end, as before.
+  bool PostProcessesLate() const override { return true; }
 
  private:
   // Selects the text between two character positions of the document's body and tells

@@ -240,6 +240,27 @@ void FFHTMLElement::PostProcessElement() {
 
 void FFHTMLElement::ReleaseNode() { node_.reset(); }
 
+void FFHTMLElement::FinishCapture() {
+  FFSnapshotGenerator* generator = GetGenerator();
+  if (!generator || generator->KeepsPageNodes()) return;
+  if (PostProcessesLate()) {
+    generator->AddLatePageElement(this);
+    return;
+  }
+  // What post-processing reads was all set by the captures of this element and of its
+  // ancestors.
+  PostProcessElement();
+  ReleaseNode();
+  if (IsInArena() && HoldsNothingToFree()) SetInert(true);
+}
+
+bool FFHTMLElement::HoldsNothingToFreeHere() const {
+  // The id lives in the arena with the element; paths in the arena release nothing.
+  return !node_ && Inline(tagName_) && Inline(tagId_) && Inline(label_) && attributes_.capacity() == 0 &&
+         (elementPath_.InArena() || elementPath_.Empty()) &&
+         (fullElementPath_.InArena() || fullElementPath_.Empty());
+}
+
 int FFHTMLElement::ScrollNodeIntoView() {
   auto element = node_ ? node_->AsElement() : nullptr;
   if (!element) return ERROR_CCMD_SCROLLINTOVIEW_UNKNOWN;

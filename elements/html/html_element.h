@@ -34,10 +34,17 @@ class FFHTMLElement : public FFElement {
   int CaptureProperties() override;
   void PostProcessElement() override;
   void ReleaseNode() override;
+  // Called by the page walk as the element's capture ends (queries answered): post-processes
+  // the element and drops its node while both are still in the cache, or, for classes that
+  // need their node or the whole tree later, leaves that to the generator's late list.
+  void FinishCapture();
   bool IsHidden() const override { return hidden_ != 0; }
   FFHTMLElement* AsPageElement() override { return this; }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
-  virtual void SetLabel(const std::u16string& label) { label_ = label; }
+  virtual void SetLabel(const std::u16string& label) {
+    label_ = label;
+    if (!Inline(label_)) SetInert(false);
+  }
   // The element's markup as WriteHTMLToStream writes it: from the live node while it is
   // held, else from the captured tag and attributes.
   std::u16string BuildMarkup() const;
@@ -86,6 +93,16 @@ class FFHTMLElement : public FFElement {
  protected:
   // The walker's layout values while the element captures (else null).
   FFLayoutCache* GetLayoutCache() const { return layoutCache_; }
+  // True for classes that read their node, or other elements, after their own capture:
+  // their post-processing waits until the whole tree is made.
+  virtual bool PostProcessesLate() const { return false; }
+  // True when deleting the element would free and release nothing (see FFElement::SetInert).
+  // Classes answer for their own members, through HoldsNothingToFreeHere for the shared
+  // ones; a class that does not answer is always destroyed.
+  virtual bool HoldsNothingToFree() const { return false; }
+  bool HoldsNothingToFreeHere() const;
+  // A string whose text lives inside the object.
+  static bool Inline(const std::u16string& text) { return text.capacity() <= std::u16string().capacity(); }
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
@@ -145,6 +162,9 @@ class FFHTMLElementGeneric : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
   FFElementType GetElementType() const override { return kHTMLElementGeneric; }
+
+ protected:
+  bool HoldsNothingToFree() const override { return HoldsNothingToFreeHere(); }
 };
 
 }  // namespace tessivane

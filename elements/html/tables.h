@@ -22,6 +22,10 @@ class FFHTMLTable : public FFHTMLElement {
   // long table costs constant time.
   int32_t RowIndexOf(platform::Node& row);
 
+ protected:
+  // Its rows, captured after it, ask it for their indexes, which it reads from its node.
+  bool PostProcessesLate() const override { return true; }
+
  private:
   int32_t numberOfRows_ = 0;
   std::unordered_map<uintptr_t, int32_t> rowIndexes_;

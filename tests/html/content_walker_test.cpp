@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <map>
 
 #include "page_fixture.h"
 
@@ -163,6 +164,42 @@ TEST(ContentWalker, ForcedNodesPointAndElementResults) {
   EXPECT_EQ(found.resultType, QueryResultInfo::ResultType::Element);
   EXPECT_EQ(ToUtf8(found.value), "<DIV title=\"q\">found</DIV>");
   EXPECT_EQ(missing.kind, 0);
+}
+
+TEST(ContentWalker, ElementsDropTheirNodesAsTheirCaptureEndsUnlessTheyNeedThemLater) {
+  PageScene scene;
+  SceneNode body = scene.Page().Root("html").Add("body");
+  // The label names a control made after it; the table's rows ask it for their indexes.
+  body.Add("label").Key("label").Attr("for", "field").AddText("Name");
+  SceneNode table = body.Add("table").Key("table");
+  table.Add("tr").Key("row").Style("position", "relative").Add("td").Key("cell").Style("position", "relative");
+  table.Add("tr").Key("row2").Style("position", "relative");
+  body.Add("input").Key("field").Id("field").Attr("type", "text");
+  body.Add("a").Key("link").Box(0, 0, 5, 5);
+  // A span given a label too long to live inside the element must still free it when deleted
+  // (the sanitizer build reports a leak otherwise).
+  body.Add("label").Key("long").AddText("A label longer than a string holds").Add("span").Key("span").Style("position", "relative");
+  PageCapture capture(scene);
+  ASSERT_EQ(capture.Walk(), 0);
+
+  std::map<std::string, FFHTMLElement*> elements;
+  for (const char* key : {"label", "table", "row", "cell", "row2", "field", "link", "long", "span"}) {
+    elements[key] = capture.Element(key);
+    ASSERT_NE(elements[key], nullptr) << key;
+    const std::string name = key;
+    const bool late = name == "label" || name == "table" || name == "long";
+    EXPECT_EQ(elements[key]->GetNode() != nullptr, late) << key;
+  }
+  EXPECT_TRUE(elements["field"]->GetLabel().empty());
+
+  // The generator's post-processing finishes the late ones in the order they were made.
+  EXPECT_EQ(capture.Generator().PostProcessSnapshot(), 0);
+  for (const auto& [key, element] : elements) EXPECT_EQ(element->GetNode(), nullptr) << key;
+  EXPECT_EQ(ToUtf8(elements["field"]->GetLabel()), "Name");
+  EXPECT_EQ(ToUtf8(elements["span"]->GetLabel()), "A label longer than a string holds");
+  EXPECT_NE(capture.Write(*elements["row2"]).find(Prop("Row Index", "INT", "1", true)), std::string::npos);
+  capture.Host().ReleaseNode();
+  EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
 }
 
 TEST(ContentWalker, CaptureFailureEndsTheWalk) {

@@ -142,7 +142,7 @@ TEST(HTMLElement, ClippingParentOfElementsInFlow) {
   for (const Case& c : cases) EXPECT_EQ(ClippingParent(capture, c.key), c.expected) << c.key;
 }
 
-TEST(HTMLElement, PositionedElementsFindTheirClippingParentAfterTheTree) {
+TEST(HTMLElement, PositionedElementsFindTheirClippingParentAsTheirCaptureEnds) {
   PageScene scene;
   SceneNode body = scene.Page().Root("html").Add("body");
   SceneNode clip = body.Add("div").Key("clip").Style("overflow", "hidden").Box(0, 0, 300, 300);
@@ -158,25 +158,28 @@ TEST(HTMLElement, PositionedElementsFindTheirClippingParentAfterTheTree) {
   FFHTMLElement* clipElement = capture.Element("clip");
   FFHTMLElement* abs = capture.Element("abs");
   ASSERT_NE(abs, nullptr);
-  // Until post-processing a positioned element names only the host.
-  EXPECT_EQ(ClippingParent(capture, "abs"), ToUtf8(capture.Host().GetId()));
-  ASSERT_EQ(capture.Host().PostProcess(), 0);
-
-  struct Case {
-    const char* key;
-    FFElement* parent;
-  } cases[] = {
-      {"abs", clipElement},                  // above its containing block
-      {"rel", clipElement},                  // above itself
-      {"fixed", &capture.Host()},            // fixed: the host
-      {"loose", &capture.Host()},            // no containing block
-      {"inner", capture.Element("cliprel")},  // the containing block clips
-  };
-  for (const Case& c : cases) {
-    FFHTMLElement* element = capture.Element(c.key);
-    ASSERT_NE(element, nullptr) << c.key;
-    EXPECT_EQ(element->GetNewParent(), c.parent) << c.key;
-    EXPECT_EQ(ClippingParent(capture, c.key), Id(c.parent)) << c.key;
+  // The walk post-processes each element as its capture ends (its containing block is an
+  // ancestor, captured before it); a second post-processing changes nothing.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      ASSERT_EQ(capture.Host().PostProcess(), 0);
+    }
+    struct Case {
+      const char* key;
+      FFElement* parent;
+    } cases[] = {
+        {"abs", clipElement},                  // above its containing block
+        {"rel", clipElement},                  // above itself
+        {"fixed", &capture.Host()},            // fixed: the host
+        {"loose", &capture.Host()},            // no containing block
+        {"inner", capture.Element("cliprel")},  // the containing block clips
+    };
+    for (const Case& c : cases) {
+      FFHTMLElement* element = capture.Element(c.key);
+      ASSERT_NE(element, nullptr) << c.key;
+      EXPECT_EQ(element->GetNewParent(), c.parent) << c.key << " pass " << pass;
+      EXPECT_EQ(ClippingParent(capture, c.key), Id(c.parent)) << c.key << " pass " << pass;
+    }
   }
 
   // The regrouping moves them under their new parents ("clip" is not positioned: it stays).
@@ -233,6 +236,8 @@ TEST(HTMLElement, MarkupKeepsSourceOrderAndQuotesValues) {
   SceneNode link = body.Add("a").Key("link").Attr("title", "say \"hi\" & <go>").Attr("href", "/y");
   link.AddText("Go ").Add("b").AddText("now");
   PageCapture capture(scene);
+  // As for a markup write: the walk leaves the nodes to the elements.
+  capture.Generator().KeepPageNodes();
   ASSERT_EQ(capture.Walk(), 0);
   XMLUtilWrapper xml;
   TestStream live;
