@@ -4,16 +4,13 @@
 // start (a document's nodes from its scene), then blocks of a fixed size for those added
 // later. Unlike a deque, which holds a large element alone in each of its blocks, it keeps
 // the elements next to each other without one allocation each. Blocks keep the elements'
-// alignment (a node's cache lines start with the node). A large first block (tens of
-// megabytes for a large page's nodes) is backed by huge pages (platform/memory/large_blocks.h).
+// alignment (a node's cache lines start with the node).
 
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
-
-#include "platform/memory/large_blocks.h"
 
 namespace tessivane::platform::model {
 
@@ -40,9 +37,7 @@ class StableArray {
     const size_t capacity = blocks_.empty() ? 0 : firstBlock_ + (blocks_.size() - 1) * kBlock;
     if (size_ == capacity) {
       const size_t count = blocks_.empty() ? firstBlock_ : kBlock;
-      blocks_.reserve(blocks_.size() + 1);
-      blocks_.emplace_back(static_cast<T*>(platform::AllocateLargeBlock(sizeof(T) * count, alignof(T))),
-                           Free{sizeof(T) * count});
+      blocks_.emplace_back(static_cast<T*>(::operator new(sizeof(T) * count, std::align_val_t{alignof(T)})));
     }
     T* slot = &(*this)[size_];
     ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
@@ -53,8 +48,7 @@ class StableArray {
  private:
   static constexpr size_t kBlock = 64;
   struct Free {
-    size_t bytes;
-    void operator()(T* block) const { platform::FreeLargeBlock(block, bytes, alignof(T)); }
+    void operator()(T* block) const { ::operator delete(static_cast<void*>(block), std::align_val_t{alignof(T)}); }
   };
 
   size_t firstBlock_;

@@ -17,20 +17,8 @@ inline constexpr std::size_t kMaxStreamUnits = INT32_MAX / 2;
 // compact form of unit_codec.h (one byte for each ASCII unit). Growing never copies what is
 // already written, and a cleared text keeps its chunks, so a stream that is reset and
 // filled again to a similar size takes no new memory.
-//
-// A large text is far larger than the processor's caches, and storing into a chunk's lines
-// the ordinary way first reads each line from memory. So the chunks that begin after
-// kStreamAfterUnits units are written through a small staging buffer (hot in the first-level
-// cache) that is flushed into the chunk with streaming stores, a whole line at a time, which
-// skip the read and leave the caches alone. Smaller documents, which the host reads back
-// while they are still cached, are written with ordinary stores. Every read first makes the
-// chunk complete (Publish).
 class ChunkedText {
  public:
-  // 8 Mi units: 8 to 24 MiB in the compact form, more than a last-level cache holds.
-  static constexpr std::size_t kStreamAfterUnits = std::size_t{8} << 20;
-  static constexpr std::size_t kStageBytes = 4096;
-
   // A position to return to when an append has to be undone.
   struct Mark {
     std::size_t size, chunk, used;
@@ -46,22 +34,14 @@ class ChunkedText {
   // restores a mark.
   bool Append(std::u16string_view text);
   // Copies the whole content to out, which has room for size() units.
-  void CopyTo(char16_t* out) const {
-    Publish();
-    CopyFrom({}, size_, out);
-  }
+  void CopyTo(char16_t* out) const { CopyFrom({}, size_, out); }
   // Copies the units [start, start + count) to out; start + count <= size(). Reading a
   // text in consecutive ranges costs one pass in all: where the last range ended is kept.
   void CopyRange(std::size_t start, std::size_t count, char16_t* out);
 
  private:
-  // Gives a chunk's memory back the way it was taken (see NextChunk).
-  struct ChunkFree {
-    std::size_t capacity;
-    void operator()(std::uint8_t* bytes) const;
-  };
   struct Chunk {
-    std::unique_ptr<std::uint8_t[], ChunkFree> bytes;
+    std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t capacity;  // bytes
     std::size_t used;      // bytes
     std::size_t first;     // the content index of its first unit
@@ -73,14 +53,6 @@ class ChunkedText {
   };
   // Makes chunk_ + 1 available (taking a kept one or allocating) and moves to it.
   void NextChunk();
-  // Whether a chunk is written through the stage.
-  static bool Streams(const Chunk& chunk) { return chunk.first >= kStreamAfterUnits; }
-  // Moves the stage's whole lines into the current chunk with streaming stores and keeps
-  // the rest; with `all`, the rest too (ordinary stores), the stage then to be dropped.
-  void FlushStage(bool all);
-  // Makes the current chunk's memory hold all its content (the stage's part copied, the
-  // streaming stores fenced) before the chunks are read. The stage stays as it is.
-  void Publish() const;
   std::size_t UnitsIn(std::size_t chunk) const {
     return (chunk < chunk_ ? chunks_[chunk + 1].first : size_) - chunks_[chunk].first;
   }
@@ -89,19 +61,10 @@ class ChunkedText {
   // Decodes `count` units from `at` on into out; returns where it stopped.
   Cursor CopyFrom(Cursor at, std::size_t count, char16_t* out) const;
 
-  struct alignas(64) Stage {
-    std::uint8_t bytes[kStageBytes];
-  };
-
   std::vector<Chunk> chunks_;
   std::size_t chunk_ = 0;  // the chunk being filled
   std::size_t size_ = 0;   // units
   Cursor cursor_;  // where the last CopyRange stopped
-  // While the current chunk streams: its bytes from stageStart_ (a multiple of a line) to
-  // its `used` are in the stage, not yet in the chunk.
-  std::unique_ptr<Stage> stage_;
-  std::size_t stageStart_ = 0;
-  bool streaming_ = false;
 };
 
 // One piece of an append: `length` units, or up to the first U+0000 when `terminated`;
