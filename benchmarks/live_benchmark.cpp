@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "Fennix.h"
 #include "ZorXMLUtil.h"
 #include "platform/gecko/collector_scripts.h"
@@ -37,24 +39,45 @@ using tessivane::bench::TimeMs;
 struct Stages {
   gecko::LiveCollectTimes collect;  // chrome round trip, content round trip, parse
   double scene = 0, load = 0, capture = 0, write = 0;  // load: the scene loader and the model browser
+  // Minor page faults of the process: collecting (both collectors, parse), the model
+  // (scene loader and model), the capture, writing, freeing. Fresh memory the allocator
+  // maps for a capture shows here.
+  long collectFaults = 0, modelFaults = 0, captureFaults = 0, writeFaults = 0, freeFaults = 0;
 };
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
 
 // `stream` is reset and reused, as a host does between test steps (and as the capture
 // benchmark measures): writing into memory already touched is what a host's steps see.
-size_t CaptureOnce(gecko::MarionetteClient& client, ZorXMLStream* stream, Stages& stages) {
+// `snapshot` is kept between captures as well, as the command-line host keeps it: each
+// collection reads the browser's answers into the memory the last one used.
+size_t CaptureOnce(gecko::MarionetteClient& client, gecko::LiveSnapshot& snapshot, ZorXMLStream* stream,
+                   Stages& stages) {
   Clock::time_point start = Clock::now();
+  long faults = MinorFaults();
   auto lap = [&](double& stage) {
     Clock::time_point now = Clock::now();
     stage = std::chrono::duration<double, std::milli>(now - start).count();
     start = now;
   };
-  gecko::LiveSnapshot snapshot = gecko::CollectLiveScene(client, &stages.collect);
+  auto faultLap = [&faults](long& stage) {
+    long now = MinorFaults();
+    stage = now - faults;
+    faults = now;
+  };
+  gecko::CollectLiveScene(client, snapshot, &stages.collect);
+  faultLap(stages.collectFaults);
   start = Clock::now();
-  platform::model::Scene scene = gecko::LoadLiveScene(snapshot.scene);
+  platform::model::Scene scene = gecko::LoadLiveScene(snapshot);
   lap(stages.scene);
   platform::model::ModelBrowser model(std::move(scene.browser));
   lap(stages.load);
   stages.load += stages.scene;
+  faultLap(stages.modelFaults);
   gecko::LiveScriptHost host(client, model);
   model.SetScriptHost(&host);
   platform::model::ScopedBackend backend(model, scene.windowSystem.get());
@@ -67,11 +90,13 @@ size_t CaptureOnce(gecko::MarionetteClient& client, ZorXMLStream* stream, Stages
     std::fprintf(stderr, "capture failed\n");
   }
   lap(stages.capture);
+  faultLap(stages.captureFaults);
   ResetStream(stream);
   WriteControlInfo(stream, info, 1, nullptr);
   int size = 0;
   CalculateStreamSize(stream, &size);
   lap(stages.write);
+  faultLap(stages.writeFaults);
   DeleteControlInfo(info);
   ModuleUnloadOccuring();
   DeleteCaptureConfiguration(configuration);
@@ -145,8 +170,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<gecko::FirefoxBrowser> browser = gecko::FirefoxBrowser::Launch();
   gecko::MarionetteClient& client = browser->Client();
   std::string folder = browser->ProfileDirectory();
-  std::printf("%-9s %14s %14s %10s %18s %12s %18s %12s\n", "elements", "collector ms", "capture ms", "ratio",
-              "per-element ms", "document KB", "text sent ms", "ratio to it");
+  std::printf("%-9s %14s %14s %10s %18s %12s %18s %12s %14s %12s\n", "elements", "collector ms", "capture ms", "ratio",
+              "per-element ms", "document KB", "text sent ms", "ratio to it", "paired ratio", "share ms");
   for (int elements : {1000, 10000}) {
     std::string path = folder + "/page-" + std::to_string(elements) + ".html";
     std::ofstream(path) << tessivane::bench::GeneratedPage(elements);
@@ -160,8 +185,9 @@ int main(int argc, char** argv) {
     // One stream per page, put in use by one untimed capture, as in a host's later steps.
     ZorXMLStream* stream = nullptr;
     CreateStream(0, &stream);
+    gecko::LiveSnapshot snapshot;
     Stages untimed;
-    CaptureOnce(client, stream, untimed);
+    CaptureOnce(client, snapshot, stream, untimed);
     // Each run: the bare collector, then the capture, both starting in the content context,
     // where a host's step leaves the browser after acting on the page (the capture then
     // switches once, to the chrome context).
@@ -171,7 +197,11 @@ int main(int argc, char** argv) {
         answerBytes = gecko::RunKeptCollector(client, gecko::ContentCollector(), prefix).root().asStringView().size();
       }));
       client.SetContext(gecko::MarionetteClient::Context::kContent);
-      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, stream, stages[static_cast<size_t>(run)]); }));
+      Stages& timed = stages[static_cast<size_t>(run)];
+      long faults = MinorFaults();
+      whole.push_back(TimeMs([&] { documentBytes = CaptureOnce(client, snapshot, stream, timed); }));
+      timed.freeFaults = MinorFaults() - faults - timed.collectFaults - timed.modelFaults - timed.captureFaults -
+                         timed.writeFaults;
     }
     // The collector's whole text sent each time, in a series of its own (a fresh sandbox and
     // a compiled script each time leave the browser garbage that would fall on the next).
@@ -202,8 +232,16 @@ int main(int argc, char** argv) {
       }
     }) / sample;
     double collector = Median(bare), capture = Median(whole);
-    std::printf("%-9d %14.1f %14.1f %10.2f %18.1f %12.0f %18.1f %12.2f\n", count, collector, capture,
-                capture / collector, perCall * count, documentBytes / 1024.0, Median(sent), capture / Median(sent));
+    // Paired: each capture against the bare collector timed right before it, so a drift of
+    // the browser's round trip between series falls on both sides.
+    std::vector<double> pairedRatio, pairedShare;
+    for (size_t run = 0; run < whole.size(); ++run) {
+      pairedRatio.push_back(whole[run] / bare[run]);
+      pairedShare.push_back(whole[run] - bare[run]);
+    }
+    std::printf("%-9d %14.1f %14.1f %10.2f %18.1f %12.0f %18.1f %12.2f %14.2f %12.1f\n", count, collector, capture,
+                capture / collector, perCall * count, documentBytes / 1024.0, Median(sent), capture / Median(sent),
+                Median(pairedRatio), Median(pairedShare));
     // What the stages leave of the whole: freeing the collected JSON, the model and the capture.
     std::vector<double> rest;
     for (size_t run = 0; run < stages.size(); ++run) {
@@ -219,6 +257,17 @@ int main(int argc, char** argv) {
                 stage([](const Stages& s) { return s.scene; }),
                 stage([](const Stages& s) { return s.capture; }), stage([](const Stages& s) { return s.write; }),
                 Median(rest));
+    std::printf("          chrome stage (medians): switch %.2f ms, round trip %.2f ms, answer parsed %.2f ms\n",
+                stage([](const Stages& s) { return s.collect.chromeSwitch; }),
+                stage([](const Stages& s) { return s.collect.chromeRoundTrip; }),
+                stage([](const Stages& s) { return s.collect.chrome - s.collect.chromeSwitch - s.collect.chromeRoundTrip; }));
+    std::printf("          minor page faults per capture (medians): collecting %.0f, model %.0f, capture %.0f, "
+                "write %.0f, freeing %.0f\n",
+                stage([](const Stages& s) { return double(s.collectFaults); }),
+                stage([](const Stages& s) { return double(s.modelFaults); }),
+                stage([](const Stages& s) { return double(s.captureFaults); }),
+                stage([](const Stages& s) { return double(s.writeFaults); }),
+                stage([](const Stages& s) { return double(s.freeFaults); }));
     PrintSplit(client, runs);
   }
   return 0;

@@ -32,11 +32,12 @@ struct HostLive::State {
     Uninstall();
     scripts.reset();
     model.reset();
-    snapshot = gecko::CollectLiveScene(browser->Client());
+    // The snapshot's memory is reused by every collection of the run.
+    gecko::CollectLiveScene(browser->Client(), snapshot);
     for (const std::string& note : snapshot.notes) {
       if (notesShown.insert(note).second) std::cerr << "tessivane: note: " << note << "\n";
     }
-    scene = gecko::LoadLiveScene(snapshot.scene);
+    scene = gecko::LoadLiveScene(snapshot);
     model = std::make_unique<ModelBrowser>(std::move(scene.browser));
     scripts = std::make_unique<gecko::LiveScriptHost>(browser->Client(), *model);
     model->SetScriptHost(scripts.get());

@@ -32,18 +32,25 @@ const KeptCollector& AccessibilityCollector() {
 
 platform::model::JsonTree RunKeptCollector(MarionetteClient& client, const KeptCollector& collector,
                                            const Json::Value& arguments, bool* installed) {
-  auto run = [&](const std::string& script) {
-    Json::Value parameters(Json::objectValue);
-    parameters["script"] = script;
-    parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
-    parameters["sandbox"] = collector.sandbox;
-    return client.CommandTree(collector.async ? "WebDriver:ExecuteAsyncScript" : "WebDriver:ExecuteScript", parameters);
-  };
-  platform::model::JsonTree answer = run(collector.call);
-  const bool missing = answer.root().isNull();
-  if (missing) answer = run(collector.install);
-  if (installed) *installed = missing;
+  platform::model::JsonTree answer;
+  RunKeptCollector(client, collector, arguments, answer, installed);
   return answer;
+}
+
+void RunKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
+                      platform::model::JsonTree& into, bool* installed) {
+  Json::Value parameters(Json::objectValue);
+  parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
+  parameters["sandbox"] = collector.sandbox;
+  const char* command = collector.async ? "WebDriver:ExecuteAsyncScript" : "WebDriver:ExecuteScript";
+  parameters["script"] = collector.call;
+  client.CommandTree(command, parameters, into);
+  const bool missing = into.root().isNull();
+  if (missing) {
+    parameters["script"] = collector.install;
+    client.CommandTree(command, parameters, into);
+  }
+  if (installed) *installed = missing;
 }
 
 }  // namespace tessivane::gecko

@@ -45,5 +45,8 @@ const KeptCollector& AccessibilityCollector();
 // `installed`, when given, tells whether the whole text had to be sent.
 platform::model::JsonTree RunKeptCollector(MarionetteClient& client, const KeptCollector& collector,
                                            const Json::Value& arguments, bool* installed = nullptr);
+// The same into `into`, reusing the memory it kept (MarionetteClient::CommandTree).
+void RunKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
+                      platform::model::JsonTree& into, bool* installed = nullptr);
 
 }  // namespace tessivane::gecko

@@ -39,11 +39,11 @@ JsonValue* FindKeyedNode(JsonValue& root, std::string_view key) {
 }
 
 // The collectors answer JSON text; an answer that is not JSON fails the collection.
-JsonTree ParseAnswer(JsonTree answer) {
+void ParseAnswer(JsonTree& answer) {
   std::string errors;
-  std::optional<JsonTree> value = ParseCollectorAnswer(std::move(answer), errors);
-  if (!value) throw LiveBrowserError(kCollectorFailed, "a collector's answer is not JSON: " + errors);
-  return std::move(*value);
+  if (!ParseCollectorAnswerInPlace(answer, errors)) {
+    throw LiveBrowserError(kCollectorFailed, "a collector's answer is not JSON: " + errors);
+  }
 }
 
 // The entries with these keys in a collected document's node lists, frames' documents
@@ -94,10 +94,12 @@ class TopFrameGuard {
 
 // Documents of frames of another origin: the collector runs again inside each (Marionette
 // enters the frame through the window.frames indices the collector reported), and its
-// answer becomes the frame element's document, grafted into `tree`. A frame that went away
-// in between, or that Marionette cannot enter, leaves a note; a lost browser ends the
-// collection. Answers the focus found inside each collected frame, by the frame element's key.
+// answer, read into one of `frames` (kept from the last collection, so refilled in place),
+// becomes the frame element's document in `tree`. A frame that went away in between, or
+// that Marionette cannot enter, leaves a note; a lost browser ends the collection. Answers
+// the focus found inside each collected frame, by the frame element's key.
 std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClient& client, JsonTree& tree,
+                                                                  std::vector<JsonTree>& frames,
                                                                   std::vector<std::string>& notes) {
   // One collected document and the frames of another origin its collector listed.
   struct Listing {
@@ -107,6 +109,13 @@ std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClie
   };
   std::map<std::string, JsonValue, std::less<>> focus;
   JsonValue& content = tree.root();
+  size_t used = 0;
+  // The trees no frame filled this time go.
+  struct Trim {
+    std::vector<JsonTree>& frames;
+    size_t& used;
+    ~Trim() { frames.resize(std::min(used, frames.size())); }
+  } trim{frames, used};
   if (content["remote"].empty()) return focus;
   std::vector<Listing> listings{{content.find("document"), content["remote"], {}}};
   int collected = 0;
@@ -124,18 +133,22 @@ std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClie
       // Keys unique in the whole scene: the page's are "c" and base-36 digits.
       Json::Value arguments(Json::arrayValue);
       arguments.append("f" + std::to_string(++collected) + ".");
-      JsonTree answerTree;
+      if (frames.size() <= used) frames.resize(used + 1);
+      JsonTree& answerTree = frames[used];
       try {
         client.SwitchToTopFrame();
         for (int index : chain) client.SwitchToFrame(index);
-        answerTree = ParseAnswer(RunKeptCollector(client, ContentCollector(), arguments));
+        RunKeptCollector(client, ContentCollector(), arguments, answerTree);
+        ParseAnswer(answerTree);
       } catch (const LiveBrowserError& error) {
         if (error.Code() != kCommandFailed && error.Code() != kPageScriptFailed) throw;
         notes.push_back("the document of " + request["what"].asString() + " could not be collected: " + error.what());
         continue;
       }
-      // The answer's values become this tree's; the frame element takes its document.
-      JsonValue answer = tree.Graft(std::move(answerTree));
+      ++used;
+      // The frame element takes the answer's document; the answer's tree lives as long as
+      // `tree` (both belong to one snapshot).
+      JsonValue answer = answerTree.root();
       if (!answer.isObject() || !answer["document"].isObject()) {
         throw LiveBrowserError(kCollectorFailed, "the collector's answer inside a frame is not a document");
       }
@@ -150,49 +163,63 @@ std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClie
 
 }  // namespace
 
-std::optional<JsonTree> ParseCollectorAnswer(JsonTree answer, std::string& errors) {
-  if (!answer.root().isString()) return answer;
+bool ParseCollectorAnswerInPlace(JsonTree& answer, std::string& errors) {
+  if (!answer.root().isString()) return true;
   platform::model::JsonParseError problem;
-  std::optional<JsonTree> value = JsonTree::Parse(std::string(answer.root().asStringView()),
-                                                  platform::model::kSceneMaxJsonDepth, &problem);
-  if (!value) {
-    errors = problem.tooDeep ? "nested deeper than " + std::to_string(platform::model::kSceneMaxJsonDepth) + " levels"
-                             : problem.problem;
-    errors += " (at byte " + std::to_string(problem.offset) + ")";
-  }
-  return value;
+  if (answer.ParseRootString(platform::model::kSceneMaxJsonDepth, &problem)) return true;
+  errors = problem.tooDeep ? "nested deeper than " + std::to_string(platform::model::kSceneMaxJsonDepth) + " levels"
+                           : problem.problem;
+  errors += " (at byte " + std::to_string(problem.offset) + ")";
+  return false;
+}
+
+std::optional<JsonTree> ParseCollectorAnswer(JsonTree answer, std::string& errors) {
+  if (!ParseCollectorAnswerInPlace(answer, errors)) return std::nullopt;
+  return answer;
 }
 
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times) {
+  LiveSnapshot snapshot;
+  CollectLiveScene(client, snapshot, times);
+  return snapshot;
+}
+
+namespace {
+
+void Collect(MarionetteClient& client, LiveSnapshot& snapshot, LiveCollectTimes& spent) {
   using Context = MarionetteClient::Context;
-  LiveCollectTimes ignored;
-  LiveCollectTimes& spent = times ? *times : ignored;
   Clock::time_point start = Clock::now();
   auto lap = [&start](double& stage) {
     Clock::time_point now = Clock::now();
     stage = std::chrono::duration<double, std::milli>(now - start).count();
     start = now;
   };
-  LiveSnapshot snapshot;
+  snapshot.notes.clear();
   // The collector of the context the client is in runs first, so a capture switches the
   // context once: captures in a row alternate the order, and whatever runs in the page in
   // between switches to the content context itself.
   const bool chromeFirst = client.CurrentContext() == Context::kChrome;
-  JsonTree chrome;
+  JsonTree& chrome = snapshot.scene;
   auto collectChrome = [&] {
+    const Clock::time_point begin = start;
     client.SetContext(Context::kChrome);
+    lap(spent.chromeSwitch);
     Json::Value arguments(Json::arrayValue);
     arguments.append(kLiveWindowHandle);
-    chrome = ParseAnswer(RunKeptCollector(client, ChromeCollector(), arguments));
+    RunKeptCollector(client, ChromeCollector(), arguments, chrome);
+    lap(spent.chromeRoundTrip);
+    ParseAnswer(chrome);
     lap(spent.chrome);
+    spent.chrome = std::chrono::duration<double, std::milli>(start - begin).count();
   };
   if (chromeFirst) collectChrome();
   client.SetContext(Context::kContent);
   Json::Value contentArguments(Json::arrayValue);
   contentArguments.append("c");
-  JsonTree answer = RunKeptCollector(client, ContentCollector(), contentArguments);
+  JsonTree& content = snapshot.page;
+  RunKeptCollector(client, ContentCollector(), contentArguments, content);
   lap(spent.content);
-  JsonTree content = ParseAnswer(std::move(answer));
+  ParseAnswer(content);
   if (!content.root().isObject() || !content.root()["document"].isObject()) {
     throw LiveBrowserError(kCollectorFailed, "the content collector's answer is not a document");
   }
@@ -202,7 +229,7 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
   // the documents this round trip read.
   CollectLiveAccessibility(client, content, *content.root().find("document"), snapshot.notes);
   lap(spent.accessibility);
-  auto frameFocus = CollectRemoteFrames(client, content, snapshot.notes);
+  auto frameFocus = CollectRemoteFrames(client, content, snapshot.frames, snapshot.notes);
   lap(spent.frames);
   if (!chromeFirst) collectChrome();
   if (!chrome.root().isObject() || !chrome.root()["scene"].isObject()) {
@@ -212,9 +239,8 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
   // The scene is the chrome collector's, with the page in the selected browser.
   const std::string where = chrome.root()["focus"].asString();
   JsonTree& scene = snapshot.scene;
-  scene = std::move(chrome);
   scene.root() = JsonValue(scene.root()["scene"]);
-  JsonValue page = scene.Graft(std::move(content));
+  const JsonValue page = content.root();
   JsonValue* chromeRoot = nullptr;
   if (JsonValue* windows = scene.root().find("chrome"); windows && windows->isArray() && !windows->empty()) {
     if (JsonValue* document = (*windows)[0].find("document")) chromeRoot = document->find("root");
@@ -238,15 +264,40 @@ LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times)
     focus.emplace_back("element", scene.String(where));
   }
   if (!focus.empty()) scene.Set(scene.root(), "focus", scene.Object(focus));
-  return snapshot;
 }
 
-platform::model::Scene LoadLiveScene(const JsonTree& scene) {
+}  // namespace
+
+void CollectLiveScene(MarionetteClient& client, LiveSnapshot& snapshot, LiveCollectTimes* times) {
+  LiveCollectTimes ignored;
   try {
-    return platform::model::LoadSceneTree(scene.root(), "live browser");
+    Collect(client, snapshot, times ? *times : ignored);
+  } catch (...) {
+    // Nothing half-collected stays behind (the trees keep their memory).
+    snapshot.scene.Clear();
+    snapshot.page.Clear();
+    snapshot.frames.clear();
+    snapshot.notes.clear();
+    throw;
+  }
+}
+
+namespace {
+
+platform::model::Scene LoadCollected(const JsonTree& scene, const platform::model::SceneLoadOptions& options) {
+  try {
+    return platform::model::LoadSceneTree(scene.root(), "live browser", options);
   } catch (const platform::model::SceneError& error) {
     throw LiveBrowserError(kCollectorFailed, std::string("the collected browser state is not a sound scene: ") + error.what());
   }
+}
+
+}  // namespace
+
+platform::model::Scene LoadLiveScene(const JsonTree& scene) { return LoadCollected(scene, {}); }
+
+platform::model::Scene LoadLiveScene(LiveSnapshot& snapshot) {
+  return LoadCollected(snapshot.scene, {&snapshot.loading, false});
 }
 
 std::string FileUrl(const std::string& path) {

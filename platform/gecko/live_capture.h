@@ -21,15 +21,27 @@ inline constexpr int kLiveWindowHandle = 4100;
 struct LiveSnapshot {
   platform::model::JsonTree scene;  // scene JSON (docs/scene-format.md)
   std::vector<std::string> notes;   // documents the collectors could not read, and why
+  // Trees the scene's values lie in besides its own: the page's answer and the answers from
+  // inside frames of another origin. A collection into the same snapshot refills every tree
+  // in the memory it kept from the last one.
+  platform::model::JsonTree page;
+  std::vector<platform::model::JsonTree> frames;
+  // The scene loader's working memory, kept for the next load (LoadLiveScene below).
+  platform::model::SceneLoadMemory loading;
 };
 
 // A collector's answer: its JSON text parsed (an answer that is not text passes as it is).
 // Nothing, with the reader's complaint in `errors`, when the text is not JSON.
 std::optional<platform::model::JsonTree> ParseCollectorAnswer(platform::model::JsonTree answer, std::string& errors);
+// The same in place: `answer`'s root, the text, becomes the parsed answer. False, with the
+// reader's complaint in `errors` and `answer` empty, when the text is not JSON.
+bool ParseCollectorAnswerInPlace(platform::model::JsonTree& answer, std::string& errors);
 
 // Where one collection's time went, in milliseconds (the live benchmark reports it).
 struct LiveCollectTimes {
   double chrome = 0;   // the chrome collector: context switch (if any), round trip, answer parsed
+  double chromeSwitch = 0;     // of it: the context switch
+  double chromeRoundTrip = 0;  // of it: the round trip (the rest is parsing the answer)
   double content = 0;  // the content collector's round trip (context switch included, if any)
   double parse = 0;    // the content answer parsed and joined to the chrome's
   double frames = 0;   // documents of frames of another origin, collected inside them
@@ -44,10 +56,17 @@ struct LiveCollectTimes {
 // the chrome context when it started in the content context and the other way round.
 // Throws LiveBrowserError.
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times = nullptr);
+// The same into `snapshot`, replacing what it held: a host that collects again and again
+// (every capture of a test run) keeps one snapshot, so each collection reads the browser's
+// answers into memory the last one already touched. On failure `snapshot` is empty.
+void CollectLiveScene(MarionetteClient& client, LiveSnapshot& snapshot, LiveCollectTimes* times = nullptr);
 
 // Loads collected scene JSON; a scene the loader refuses becomes
 // LiveBrowserError(kCollectorFailed) with the loader's message.
 platform::model::Scene LoadLiveScene(const platform::model::JsonTree& scene);
+// The same for a snapshot, in the loader memory it keeps, and without the scene's tables of
+// keys (nothing on the live path looks nodes up by key).
+platform::model::Scene LoadLiveScene(LiveSnapshot& snapshot);
 
 // A "file://" URL for a local file (made absolute, percent-encoded).
 std::string FileUrl(const std::string& path);

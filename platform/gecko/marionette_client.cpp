@@ -155,7 +155,7 @@ void MarionetteClient::Send(const std::string& message) {
   }
 }
 
-std::string MarionetteClient::ReceiveText(Clock::time_point deadline, const std::string& what) {
+size_t MarionetteClient::AwaitMessage(Clock::time_point deadline, const std::string& what) {
   for (;;) {
     size_t colon = buffer_.find(':');
     if (colon != std::string::npos || buffer_.size() > kMaxLengthDigits) {
@@ -170,17 +170,8 @@ std::string MarionetteClient::ReceiveText(Clock::time_point deadline, const std:
         throw LiveBrowserError(kProtocolError, "the peer on " + endpoint_ + " sent a message that is not Marionette");
       }
       if (buffer_.size() - colon - 1 >= length) {
-        std::string text;
-        if (buffer_.size() - colon - 1 == length) {
-          // The usual case, one whole message: its bytes move out instead of being copied.
-          buffer_.erase(0, colon + 1);
-          text = std::move(buffer_);
-          buffer_.clear();
-        } else {
-          text = buffer_.substr(colon + 1, length);
-          buffer_.erase(0, colon + 1 + length);
-        }
-        return text;
+        messageLength_ = static_cast<size_t>(length);
+        return colon + 1;
       }
       // Room for the rest of a long message at once (a length is only a claim: bounded).
       size_t room = colon + 1 + static_cast<size_t>(std::min<uint64_t>(length, kReserveBytes));
@@ -202,6 +193,44 @@ std::string MarionetteClient::ReceiveText(Clock::time_point deadline, const std:
       throw LiveBrowserError(kConnectionClosed, "the browser closed the connection (" + endpoint_ + ") while waiting for " + what);
     }
     buffer_.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+std::string MarionetteClient::ReceiveText(Clock::time_point deadline, const std::string& what) {
+  size_t start = AwaitMessage(deadline, what);
+  std::string text;
+  if (buffer_.size() - start == messageLength_) {
+    // The usual case, one whole message: its bytes move out instead of being copied.
+    buffer_.erase(0, start);
+    text = std::move(buffer_);
+    buffer_.clear();
+  } else {
+    text = buffer_.substr(start, messageLength_);
+    buffer_.erase(0, start + messageLength_);
+  }
+  return text;
+}
+
+void MarionetteClient::ReceiveTree(Clock::time_point deadline, const std::string& what, platform::model::JsonTree& into) {
+  // The message lands in the memory the tree's last text used, and the tree takes it back
+  // with the message: a tree filled once per capture reads every capture's answer into the
+  // same pages.
+  if (buffer_.empty()) into.LendText(buffer_);
+  size_t start = AwaitMessage(deadline, what);
+  platform::model::JsonParseError problem;
+  bool parsed;
+  if (buffer_.size() - start == messageLength_) {
+    parsed = into.Refill(buffer_, start, 1000, &problem);
+  } else {
+    std::string text = buffer_.substr(start, messageLength_);
+    buffer_.erase(0, start + messageLength_);
+    parsed = into.Refill(text, 0, 1000, &problem);
+  }
+  // Envelopes are shallow; what they carry is JSON text or small values.
+  if (!parsed) {
+    Close();
+    throw LiveBrowserError(kProtocolError, "the browser on " + endpoint_ + " sent malformed JSON: " + problem.problem +
+                                               " (at byte " + std::to_string(problem.offset) + ")");
   }
 }
 
@@ -256,33 +285,34 @@ Json::Value MarionetteClient::Command(const std::string& name, const Json::Value
 }
 
 platform::model::JsonTree MarionetteClient::CommandTree(const std::string& name, const Json::Value& parameters) {
-  using platform::model::JsonTree;
+  platform::model::JsonTree answer;
+  CommandTree(name, parameters, answer);
+  return answer;
+}
+
+void MarionetteClient::CommandTree(const std::string& name, const Json::Value& parameters,
+                                   platform::model::JsonTree& into) {
   using platform::model::JsonValue;
+  into.Clear();
   uint64_t id = SendCommand(name, parameters);
   Clock::time_point deadline = Clock::now() + timeouts_.command;
   for (;;) {
-    platform::model::JsonParseError problem;
-    // Envelopes are shallow; what they carry is JSON text or small values.
-    std::optional<JsonTree> answer = JsonTree::Parse(ReceiveText(deadline, name), 1000, &problem);
-    if (!answer) {
-      Close();
-      throw LiveBrowserError(kProtocolError, "the browser on " + endpoint_ + " sent malformed JSON: " +
-                                                 problem.problem + " (at byte " + std::to_string(problem.offset) + ")");
-    }
-    const JsonValue& message = answer->root();
+    ReceiveTree(deadline, name, into);
+    const JsonValue& message = into.root();
     if (!message.isArray() || message.size() != 4 || !message[0].isIntegral() || message[0].asInt64() != 1) continue;
     if (!message[1].isIntegral() || message[1].asUInt64() != id) continue;
     const JsonValue& error = message[2];
     if (!error.isNull()) {
       std::string kind = error.isObject() ? error["error"].asString() : "";
       std::string text = error.isObject() ? error["message"].asString() : platform::model::WriteJson(error);
+      into.Clear();
       ThrowCommandError(name, kind, text);
     }
     // Commands answer either the value itself or an object {"value": ...}.
     JsonValue result = message[3];
     if (result.isObject() && result.size() == 1 && result.isMember("value")) result = result["value"];
-    answer->root() = result;
-    return std::move(*answer);
+    into.root() = result;
+    return;
   }
 }
 

@@ -76,6 +76,10 @@ class MarionetteClient {
   // The same, with the answer read into a compact tree (platform/model/json_tree.h), an
   // object {"value": ...} unwrapped: for large answers, such as the collectors' JSON text.
   platform::model::JsonTree CommandTree(const std::string& name, const Json::Value& parameters);
+  // The same into `into`, in the memory it kept from its last filling (JsonTree::Refill): a
+  // caller that fills the same tree once per capture reads each answer into the same pages.
+  // On failure `into` is empty.
+  void CommandTree(const std::string& name, const Json::Value& parameters, platform::model::JsonTree& into);
 
   void NewSession();
   void DeleteSession();
@@ -116,8 +120,14 @@ class MarionetteClient {
   void Send(const std::string& message);
   // Sends a command; answers its id.
   uint64_t SendCommand(const std::string& name, const Json::Value& parameters);
+  // Waits until the buffer starts with a whole message; answers where its text starts in
+  // the buffer (its length is messageLength_).
+  size_t AwaitMessage(std::chrono::steady_clock::time_point deadline, const std::string& what);
   // The text of the next message.
   std::string ReceiveText(std::chrono::steady_clock::time_point deadline, const std::string& what);
+  // The next message parsed into `into`.
+  void ReceiveTree(std::chrono::steady_clock::time_point deadline, const std::string& what,
+                   platform::model::JsonTree& into);
   Json::Value Receive(std::chrono::steady_clock::time_point deadline, const std::string& what);
   [[noreturn]] void ThrowCommandError(const std::string& name, const std::string& kind, const std::string& text);
   void Close();
@@ -127,6 +137,7 @@ class MarionetteClient {
   Timeouts timeouts_;
   Json::Value hello_;
   std::string buffer_;
+  size_t messageLength_ = 0;
   uint64_t nextId_ = 1;
   Context context_ = Context::kContent;
   bool inFrame_ = false;

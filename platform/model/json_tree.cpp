@@ -170,21 +170,39 @@ bool JsonValue::operator==(const JsonValue& other) const {
 // ---- Storage ----
 
 struct JsonTree::Storage {
+  struct Chunk {
+    std::unique_ptr<JsonValue[]> values;
+    size_t size;
+  };
   std::string text;  // the parsed text; strings are decoded in place inside it
-  std::vector<std::unique_ptr<JsonValue[]>> chunks;
+  std::vector<Chunk> chunks;
+  size_t current = 0;  // the chunk values are taken from; the ones after it are kept for reuse
+  bool filled = false;  // values were taken since the last Clear
   JsonValue* next = nullptr;
   size_t left = 0;
   size_t nextChunk = 1024;
   std::deque<std::string> strings;  // texts of values and keys added after parsing
   std::vector<std::unique_ptr<Storage>> grafted;
+  // The parser's values of open containers, kept with the tree so that refilling reuses it.
+  std::vector<JsonValue> pending;
+  size_t pendingPeak = 0;
 
   JsonValue* Allocate(size_t count) {
+    filled = true;
     if (count > left) {
-      size_t size = std::max(count, nextChunk);
-      nextChunk = std::min<size_t>(nextChunk * 2, 65536);
-      chunks.push_back(std::make_unique<JsonValue[]>(size));
-      next = chunks.back().get();
-      left = size;
+      // A kept chunk that holds the request, else a new one after those in use.
+      size_t chunk = chunks.empty() ? 0 : current + 1;
+      while (chunk < chunks.size() && chunks[chunk].size < count) ++chunk;
+      if (chunk == chunks.size()) {
+        size_t size = std::max(count, nextChunk);
+        nextChunk = std::min<size_t>(nextChunk * 2, 65536);
+        chunks.push_back({std::make_unique<JsonValue[]>(size), size});
+      }
+      // A kept chunk passed over (too small for this request) is not used again until the
+      // next filling: values are taken in order.
+      current = chunk;
+      next = chunks[chunk].values.get();
+      left = chunks[chunk].size;
     }
     JsonValue* block = next;
     next += count;
@@ -193,6 +211,22 @@ struct JsonTree::Storage {
   }
 
   std::string_view Keep(std::string_view text) { return strings.emplace_back(text); }
+
+  // Values and texts are dropped; chunks the last filling used stay, the others go, so what
+  // a tree keeps is bounded by its last filling.
+  void Clear() {
+    if (filled && !chunks.empty()) chunks.resize(current + 1);
+    filled = false;
+    current = 0;
+    next = chunks.empty() ? nullptr : chunks[0].values.get();
+    left = chunks.empty() ? 0 : chunks[0].size;
+    strings.clear();
+    grafted.clear();
+    text.clear();
+    if (pendingPeak > 0 && pending.capacity() > 4 * pendingPeak + 1024) std::vector<JsonValue>().swap(pending);
+    pending.clear();
+    pendingPeak = 0;
+  }
 };
 
 JsonTree::JsonTree() : storage_(std::make_unique<Storage>()) {}
@@ -268,8 +302,15 @@ JsonValue JsonTree::Graft(JsonTree&& other) {
 
 class JsonParser {
  public:
-  JsonParser(JsonTree::Storage& storage, size_t maxDepth)
-      : storage_(storage), text_(storage.text.data()), size_(storage.text.size()), maxDepth_(maxDepth) {}
+  // Parses `size` bytes at `text`, which lie in the storage's text.
+  JsonParser(JsonTree::Storage& storage, char* text, size_t size, size_t maxDepth)
+      : storage_(storage), text_(text), size_(size), maxDepth_(maxDepth), pending_(storage.pending) {
+    pending_.clear();
+  }
+  ~JsonParser() {
+    storage_.pendingPeak = std::max(storage_.pendingPeak, peak_);
+    pending_.clear();
+  }
 
   std::optional<JsonValue> Run(JsonParseError* error) {
     try {
@@ -354,6 +395,7 @@ class JsonParser {
           return value;
         }
         pending_.push_back(value);
+        peak_ = std::max(peak_, pending_.size());
         SkipWhitespace();
         bool object = frames_.back().object;
         if (at_ < size_ && text_[at_] == ',') {
@@ -585,17 +627,69 @@ class JsonParser {
   size_t maxDepth_;
   size_t at_ = 0;
   std::vector<Frame> frames_;
-  std::vector<JsonValue> pending_;  // values of the open containers, innermost last
+  std::vector<JsonValue>& pending_;  // values of the open containers, innermost last
+  size_t peak_ = 0;
 };
 
 std::optional<JsonTree> JsonTree::Parse(std::string text, size_t maxDepth, JsonParseError* error) {
   JsonTree tree;
-  tree.storage_->text = std::move(text);
-  JsonParser parser(*tree.storage_, maxDepth);
-  std::optional<JsonValue> root = parser.Run(error);
-  if (!root) return std::nullopt;
-  tree.root_ = *root;
+  if (!tree.Refill(text, 0, maxDepth, error)) return std::nullopt;
   return tree;
+}
+
+void JsonTree::Clear() {
+  storage_->Clear();
+  root_ = JsonValue();
+}
+
+void JsonTree::LendText(std::string& text) {
+  Clear();
+  storage_->text.swap(text);
+}
+
+bool JsonTree::Refill(std::string& text, size_t from, size_t maxDepth, JsonParseError* error) {
+  Clear();
+  storage_->text.swap(text);
+  text.clear();
+  std::string& kept = storage_->text;
+  from = std::min(from, kept.size());
+  // A text far shorter than the memory it sits in (the page got smaller) gives the rest back.
+  if (kept.capacity() > 4 * kept.size() + 65536) {
+    kept.erase(0, from);
+    from = 0;
+    kept.shrink_to_fit();
+  }
+  JsonParser parser(*storage_, kept.data() + from, kept.size() - from, maxDepth);
+  std::optional<JsonValue> root = parser.Run(error);
+  if (!root) {
+    Clear();
+    return false;
+  }
+  root_ = *root;
+  return true;
+}
+
+bool JsonTree::ParseRootString(size_t maxDepth, JsonParseError* error) {
+  std::string_view bytes = root_.asStringView();
+  std::string& text = storage_->text;
+  const bool inText = root_.isString() && !text.empty() && bytes.data() >= text.data() &&
+                      bytes.data() + bytes.size() <= text.data() + text.size();
+  if (!inText) {
+    // A string this tree made, or another's: parsed from a copy.
+    std::string copy(bytes);
+    return Refill(copy, 0, maxDepth, error);
+  }
+  // The envelope's values stay in the chunks until the tree is cleared; the text's bytes
+  // around the string are not looked at again.
+  char* begin = text.data() + (bytes.data() - text.data());
+  JsonParser parser(*storage_, begin, bytes.size(), maxDepth);
+  std::optional<JsonValue> root = parser.Run(error);
+  if (!root) {
+    Clear();
+    return false;
+  }
+  root_ = *root;
+  return true;
 }
 
 // ---- Writer ----

@@ -126,6 +126,26 @@ class JsonTree {
   // root. The parser keeps no C++ stack per level.
   static std::optional<JsonTree> Parse(std::string text, size_t maxDepth, JsonParseError* error);
 
+  // ---- Reuse ----
+  // A tree that is filled again and again (the live backend's answers, one capture after
+  // another) keeps its memory: the blocks its values lie in and its text's capacity, as far
+  // as the last filling used them, so the next filling touches no fresh pages.
+
+  // Drops every value (the root becomes null) and keeps the memory the last filling used.
+  void Clear();
+  // Parses `text` from `from` on (strictly, as Parse) in place of this tree's values, in the
+  // memory the tree keeps. `text` moves into the tree and gets the tree's previous text back,
+  // emptied with its capacity, so a caller reading into it again reuses that memory too.
+  // On failure the tree is empty.
+  bool Refill(std::string& text, size_t from, size_t maxDepth, JsonParseError* error);
+  // Swaps the tree's (emptied) text with `text`, which must be empty: a reader fills the
+  // memory the tree's last text used, then hands it back through Refill. Clears the tree.
+  void LendText(std::string& text);
+  // Parses the root, a string, as JSON where its bytes stand (strings are decoded in place,
+  // so nothing is copied); the result becomes the root. Offsets in `error` count from the
+  // string's first byte. On failure the tree is empty.
+  bool ParseRootString(size_t maxDepth, JsonParseError* error);
+
   const JsonValue& root() const { return root_; }
   JsonValue& root() { return root_; }
 

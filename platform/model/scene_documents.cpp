@@ -332,7 +332,7 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
       Fail(*rootPath, "the document element must be an element (an object with \"tag\")");
     }
     document.nodes.reserve(1 + CountNodes(root));
-    nodeWork_.push_back(NodeItem{&root, rootPath, item.document, 0, inherited, false, false, false, false});
+    work_.nodeWork.push_back(NodeItem{&root, rootPath, item.document, 0, inherited, false, false, false, false});
   } else if (fields.Has(kNodes)) {
     const JsonPath* nodesPath = Keep(fields.PathOf(kNodes));
     const JsonValue& entries = *fields[kNodes];
@@ -342,33 +342,33 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
     for (const JsonValue& entry : entries) count += CountNodes(entry);
     document.nodes.reserve(count);
     // Most entries have a key: the table grows once.
-    keys_.reserve(keys_.size() + entries.size());
+    work_.keys.Reserve(entries.size());
     // The first entry is the document element; the others find their parents by key once
     // every key is known.
-    size_t base = nodeWork_.size();
+    size_t base = work_.nodeWork.size();
     int64_t i = 0;
     for (const JsonValue& entry : entries) {
       bool first = i == 0;
       bool anonymous = entry.isObject() && entry.isMember("anonymousParent");
-      nodeWork_.push_back(NodeItem{&entry, Keep(nodesPath->Element(i++)), item.document,
+      work_.nodeWork.push_back(NodeItem{&entry, Keep(nodesPath->Element(i++)), item.document,
                                    first ? 0 : kNone, inherited, false, anonymous, true, first});
     }
-    std::reverse(nodeWork_.begin() + static_cast<std::ptrdiff_t>(base), nodeWork_.end());
+    std::reverse(work_.nodeWork.begin() + static_cast<std::ptrdiff_t>(base), work_.nodeWork.end());
   }
 }
 
 // ---- Nodes ----
 
 void SceneLoaderImpl::RunNodeWork() {
-  while (!nodeWork_.empty() || !documentWork_.empty()) {
+  while (!work_.nodeWork.empty() || !documentWork_.empty()) {
     if (!documentWork_.empty()) {
       DocumentItem item = documentWork_.back();
       documentWork_.pop_back();
       ReadDocument(item);
       continue;
     }
-    NodeItem item = nodeWork_.back();
-    nodeWork_.pop_back();
+    NodeItem item = work_.nodeWork.back();
+    work_.nodeWork.pop_back();
     ReadNode(item);
   }
 }
@@ -379,13 +379,13 @@ void SceneLoaderImpl::QueueChildren(const JsonValue& list, const JsonPath& at,
   ExpectArray(list, at);
   // Arrays are walked with iterators: indexing a JSON array is a map lookup. The items are
   // reversed on the work stack so that they are read first to last.
-  size_t base = nodeWork_.size();
+  size_t base = work_.nodeWork.size();
   int64_t i = 0;
   for (const JsonValue& child : list) {
-    nodeWork_.push_back(NodeItem{&child, Keep(at.Element(i++)), document, parent, inherited,
+    work_.nodeWork.push_back(NodeItem{&child, Keep(at.Element(i++)), document, parent, inherited,
                                  inAnonymous, anonymous, false, false});
   }
-  std::reverse(nodeWork_.begin() + static_cast<std::ptrdiff_t>(base), nodeWork_.end());
+  std::reverse(work_.nodeWork.begin() + static_cast<std::ptrdiff_t>(base), work_.nodeWork.end());
 }
 
 void SceneLoaderImpl::ReadNode(const NodeItem& item) {
@@ -395,6 +395,7 @@ void SceneLoaderImpl::ReadNode(const NodeItem& item) {
   // the explicit children of its element.
   std::vector<NodeData>& nodes = browser_.documents[item.document].nodes;
   auto index = static_cast<NodeIndex>(nodes.size());
+  ++work_.nodesRead;
   if (item.parent != kNone) {
     NodeData& parent = nodes[item.parent];
     (item.anonymous ? parent.anonymousChildren : parent.children).push_back(index);
@@ -433,7 +434,7 @@ void SceneLoaderImpl::ReadNode(const NodeItem& item) {
     }
     if (item.flatEntry) {
       const JsonPath* path = Keep(fields.PathOf(kTextParent));
-      flatLinks_.push_back(FlatLink{item.document, index, String(*fields[kTextParent], *path), false, path});
+      work_.flatLinks.push_back(FlatLink{item.document, index, String(*fields[kTextParent], *path), false, path});
     }
   } else {
     Fail(at, "a node needs \"tag\" (an element), \"text\" or \"comment\"");
@@ -488,7 +489,7 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
     const JsonValue& attrs = *fields[kAttrs];
     if (attrs.isObject()) {
       // Name order, as documented: JSON objects keep no order of their own.
-      std::vector<const JsonValue*>& sorted = memberScratch_;
+      std::vector<const JsonValue*>& sorted = work_.memberScratch;
       sorted.clear();
       for (const JsonValue& attribute : attrs) sorted.push_back(&attribute);
       std::sort(sorted.begin(), sorted.end(),
@@ -712,7 +713,7 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
     }
     size_t field = hasParent ? kParent : kAnonymousParent;
     const JsonPath* path = Keep(fields.PathOf(field));
-    flatLinks_.push_back(FlatLink{item.document, index, String(*fields[field], *path), !hasParent, path});
+    work_.flatLinks.push_back(FlatLink{item.document, index, String(*fields[field], *path), !hasParent, path});
   }
 
   // Children are queued last so that they are read before the anonymous content.
@@ -815,16 +816,15 @@ TreeData SceneLoaderImpl::ReadTree(const JsonValue& value, const JsonPath& at) {
 
 void SceneLoaderImpl::RegisterKey(std::string_view key, KeyTarget target, const JsonPath& at) {
   if (key.empty()) Fail(at, "a key must not be empty");
-  auto [it, added] = keys_.emplace(key, target);
+  auto [slot, added] = work_.keys.Insert(key, target);
   if (!added) {
     Fail(at, "the key \"" + std::string(key) + "\" is used twice (first at " +
-                 it->second.path->ToString() + ")");
+                 slot->target.path->ToString() + ")");
   }
 }
 
 const SceneLoaderImpl::KeyTarget* SceneLoaderImpl::FindKey(std::string_view key) const {
-  auto it = keys_.find(key);
-  return it == keys_.end() ? nullptr : &it->second;
+  return work_.keys.Find(key);
 }
 
 NodeRef SceneLoaderImpl::NodeForKey(std::string_view key, const JsonPath& at) const {
@@ -835,7 +835,7 @@ NodeRef SceneLoaderImpl::NodeForKey(std::string_view key, const JsonPath& at) co
 }
 
 void SceneLoaderImpl::AttachFlatEntries() {
-  for (const FlatLink& link : flatLinks_) {
+  for (const FlatLink& link : work_.flatLinks) {
     NodeRef parent = NodeForKey(link.parentKey, *link.path);
     if (parent.document != link.document) {
       Fail(*link.path, "the key \"" + std::string(link.parentKey) +
@@ -848,40 +848,43 @@ void SceneLoaderImpl::AttachFlatEntries() {
     (link.anonymous ? parentNode.anonymousChildren : parentNode.children).push_back(link.node);
   }
   // Each document's entries are checked together, with one parent table per document.
-  std::vector<size_t> order(flatLinks_.size());
+  std::vector<size_t>& order = work_.linkOrder;
+  order.resize(work_.flatLinks.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return flatLinks_[a].document < flatLinks_[b].document;
+    return work_.flatLinks[a].document < work_.flatLinks[b].document;
   });
   for (size_t begin = 0; begin < order.size();) {
     size_t end = begin;
-    while (end < order.size() && flatLinks_[order[end]].document == flatLinks_[order[begin]].document) ++end;
+    while (end < order.size() && work_.flatLinks[order[end]].document == work_.flatLinks[order[begin]].document) ++end;
     CheckFlatCycles(std::span(order).subspan(begin, end - begin));
     begin = end;
   }
 }
 
 void SceneLoaderImpl::CheckFlatCycles(std::span<const size_t> links) {
-  const std::vector<NodeData>& nodes = browser_.documents[flatLinks_[links.front()].document].nodes;
-  std::vector<NodeIndex> parent(nodes.size(), kNone);
+  const std::vector<NodeData>& nodes = browser_.documents[work_.flatLinks[links.front()].document].nodes;
+  std::vector<NodeIndex>& parent = work_.parents;
+  parent.assign(nodes.size(), kNone);
   for (NodeIndex n = 0; n < nodes.size(); ++n) {
     for (NodeIndex child : nodes[n].children) parent[child] = n;
     for (NodeIndex child : nodes[n].anonymousChildren) parent[child] = n;
   }
   // Every entry must reach the document node; a climb that meets itself is a cycle.
-  std::vector<uint8_t> state(nodes.size(), 0);  // 0 unknown, 1 on this climb, 2 reaches the top
+  std::vector<uint8_t>& state = work_.climbState;  // 0 unknown, 1 on this climb, 2 reaches the top
+  state.assign(nodes.size(), 0);
   state[0] = 2;
-  std::vector<NodeIndex> climb;
+  std::vector<NodeIndex>& climb = work_.climb;
   for (size_t link : links) {
     climb.clear();
-    NodeIndex n = flatLinks_[link].node;
+    NodeIndex n = work_.flatLinks[link].node;
     while (n != kNone && state[n] == 0) {
       state[n] = 1;
       climb.push_back(n);
       n = parent[n];
     }
     if (n == kNone || state[n] == 1) {
-      const FlatLink& looped = flatLinks_[link];
+      const FlatLink& looped = work_.flatLinks[link];
       Fail(*looped.path, "the parent \"" + std::string(looped.parentKey) +
                              "\" makes the entry its own ancestor (a cycle)");
     }
@@ -923,6 +926,60 @@ void SceneLoaderImpl::ReadFocus(const JsonValue& value, const JsonPath& at) {
     if (!target->document) Fail(path, "the key \"" + std::string(key) + "\" names a node, not a document");
     focus.window = target->node.document;
   }
+}
+
+// ---- The key table ----
+
+void KeyTable::Grow(size_t capacity) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(capacity, Slot{});
+  size_ = 0;
+  for (const Slot& slot : old) {
+    if (slot.key.data()) Insert(slot.key, slot.target);
+  }
+}
+
+void KeyTable::Reserve(size_t count) {
+  // At most half full, so probes stay short.
+  size_t needed = 2 * (size_ + count);
+  if (needed <= slots_.size()) return;
+  size_t capacity = 64;
+  while (capacity < needed) capacity *= 2;
+  Grow(capacity);
+}
+
+std::pair<KeyTable::Slot*, bool> KeyTable::Insert(std::string_view key, const KeyTarget& target) {
+  if (2 * (size_ + 1) > slots_.size()) Reserve(std::max<size_t>(1, size_));
+  for (size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
+    Slot& slot = slots_[at];
+    if (!slot.key.data()) {
+      slot = Slot{key, target};
+      ++size_;
+      return {&slot, true};
+    }
+    if (slot.key == key) return {&slot, false};
+  }
+}
+
+const KeyTarget* KeyTable::Find(std::string_view key) const {
+  if (slots_.empty()) return nullptr;
+  for (size_t at = Home(key);; at = (at + 1) & (slots_.size() - 1)) {
+    const Slot& slot = slots_[at];
+    if (!slot.key.data()) return nullptr;
+    if (slot.key == key) return &slot.target;
+  }
+}
+
+void KeyTable::Clear() {
+  // Room for the last load's keys, no more.
+  size_t capacity = 64;
+  while (capacity < 2 * size_) capacity *= 2;
+  if (slots_.size() > capacity) {
+    std::vector<Slot>(capacity).swap(slots_);
+  } else {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+  }
+  size_ = 0;
 }
 
 }  // namespace tessivane::platform::model::scene

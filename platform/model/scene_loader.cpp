@@ -14,6 +14,10 @@
 
 namespace tessivane::platform::model {
 
+struct SceneLoadMemory::Lists {
+  scene::SceneLoaderImpl::Work work;
+};
+
 namespace scene {
 
 namespace {
@@ -73,13 +77,36 @@ constexpr int64_t kFirstAssignedMenuHandle = 0x10001;
 
 }  // namespace
 
-SceneLoaderImpl::SceneLoaderImpl(const JsonValue& root, std::string name)
-    : SceneReader(std::move(name)), root_(root) {}
-
-const JsonPath* SceneLoaderImpl::Keep(const JsonPath& path) {
-  paths_.push_back(path);
-  return &paths_.back();
+SceneLoaderImpl::SceneLoaderImpl(const JsonValue& root, std::string name, SceneLoadMemory* memory, bool keys)
+    : SceneReader(std::move(name)), root_(root), memory_(memory), keys_(keys) {
+  if (memory_) std::swap(work_, memory_->lists_->work);
 }
+
+SceneLoaderImpl::~SceneLoaderImpl() {
+  if (!memory_) return;
+  work_.Clear();
+  std::swap(work_, memory_->lists_->work);
+}
+
+void SceneLoaderImpl::Work::Clear() {
+  paths.Clear();
+  keys.Clear();
+  // Lists keep their capacity; the largest, per node, give back what the last load left unused.
+  auto clear = [](auto& list, size_t used) {
+    if (list.capacity() > 4 * used + 1024) std::remove_reference_t<decltype(list)>().swap(list);
+    list.clear();
+  };
+  clear(nodeWork, nodesRead);
+  clear(flatLinks, flatLinks.size());
+  clear(linkOrder, linkOrder.size());
+  clear(parents, nodesRead);
+  clear(climbState, nodesRead);
+  nodesRead = 0;
+  climb.clear();
+  memberScratch.clear();
+}
+
+const JsonPath* SceneLoaderImpl::Keep(const JsonPath& path) { return work_.paths.Keep(path); }
 
 Scene SceneLoaderImpl::Load() {
   auto fields = Collect(root_, rootPath_, kSceneFields);
@@ -106,13 +133,15 @@ Scene SceneLoaderImpl::Load() {
   AssignMenuHandles();
   FinishWindows(*scene.windowSystem);
   scene.browser = std::move(browser_);
-  scene.nodeKeys.reserve(keys_.size());
-  for (const auto& [key, target] : keys_) {
-    if (target.document) {
-      scene.documentKeys.emplace(std::string(key), target.node.document);
-    } else {
-      scene.nodeKeys.emplace(std::string(key), target.node);
-    }
+  if (keys_) {
+    scene.nodeKeys.reserve(work_.keys.size());
+    work_.keys.ForEach([&scene](std::string_view key, const KeyTarget& target) {
+      if (target.document) {
+        scene.documentKeys.emplace(std::string(key), target.node.document);
+      } else {
+        scene.nodeKeys.emplace(std::string(key), target.node);
+      }
+    });
   }
   return scene;
 }
@@ -587,9 +616,16 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-Scene LoadSceneTree(const JsonValue& scene, const std::string& name) {
+SceneLoadMemory::SceneLoadMemory() : lists_(std::make_unique<Lists>()) {}
+SceneLoadMemory::~SceneLoadMemory() = default;
+SceneLoadMemory::SceneLoadMemory(SceneLoadMemory&&) noexcept = default;
+SceneLoadMemory& SceneLoadMemory::operator=(SceneLoadMemory&&) noexcept = default;
+
+Scene LoadSceneTree(const JsonValue& scene, const std::string& name) { return LoadSceneTree(scene, name, {}); }
+
+Scene LoadSceneTree(const JsonValue& scene, const std::string& name, const SceneLoadOptions& options) {
   try {
-    return scene::SceneLoaderImpl(scene, name).Load();
+    return scene::SceneLoaderImpl(scene, name, options.memory, options.keys).Load();
   } catch (const SceneError&) {
     throw;
   } catch (const std::exception& e) {

@@ -19,6 +19,10 @@
 
 namespace tessivane::platform::model {
 
+namespace scene {
+class SceneLoaderImpl;
+}
+
 // A scene that could not be loaded. The message names the file (or the name a builder gave),
 // the JSON path of the offending value and the problem.
 class SceneError : public std::runtime_error {
@@ -44,6 +48,31 @@ struct Scene {
   }
 };
 
+// Working memory a loader keeps between loads: its work lists, its table of keys and the
+// JSON paths it refers to. A host that loads one scene after another (the live backend, once
+// per capture) passes the same one each time, so a load reuses the memory the last one
+// touched instead of asking the allocator for fresh pages. What it keeps is bounded by what
+// the last load used.
+class SceneLoadMemory {
+ public:
+  SceneLoadMemory();
+  ~SceneLoadMemory();
+  SceneLoadMemory(SceneLoadMemory&&) noexcept;
+  SceneLoadMemory& operator=(SceneLoadMemory&&) noexcept;
+  struct Lists;
+
+ private:
+  friend class scene::SceneLoaderImpl;
+  std::unique_ptr<Lists> lists_;
+};
+
+struct SceneLoadOptions {
+  SceneLoadMemory* memory = nullptr;
+  // False leaves the scene's nodeKeys and documentKeys empty: for a host that never looks
+  // nodes up by key (a large page's keys would be made for nothing).
+  bool keys = true;
+};
+
 // JSON nested deeper than this is refused (the JSON reader recurses per level); deep
 // documents use the flat node list.
 inline constexpr int kSceneMaxJsonDepth = 512;
@@ -53,6 +82,7 @@ Scene LoadSceneFile(const std::string& path);
 // `name` stands for the file in messages.
 Scene LoadSceneText(std::string_view text, const std::string& name);
 Scene LoadSceneTree(const JsonValue& scene, const std::string& name);
+Scene LoadSceneTree(const JsonValue& scene, const std::string& name, const SceneLoadOptions& options);
 // Scenes built in C++ (scene_builder.h).
 Scene LoadSceneValue(const Json::Value& scene, const std::string& name);
 

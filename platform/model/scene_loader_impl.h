@@ -6,7 +6,8 @@
 // explicit work list, so neither deep window nesting nor deep documents touch the C++ stack.
 
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,10 +21,78 @@
 
 namespace tessivane::platform::model::scene {
 
+// JSON paths that work items and deferred checks refer to, in blocks that never move; the
+// blocks the last load used are kept for the next.
+class PathStore {
+ public:
+  const JsonPath* Keep(const JsonPath& path) {
+    if (used_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<JsonPath[]>(kBlock));
+    JsonPath* slot = &blocks_[used_ / kBlock][used_ % kBlock];
+    *slot = path;
+    ++used_;
+    return slot;
+  }
+  void Clear() {
+    blocks_.resize((used_ + kBlock - 1) / kBlock);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlock = 1024;
+  std::vector<std::unique_ptr<JsonPath[]>> blocks_;
+  size_t used_ = 0;
+};
+
+// What a key names: a node, or a document ({document, kNone}).
+struct KeyTarget {
+  bool document;
+  NodeRef node;
+  const JsonPath* path;
+};
+
+// The scene's keys (non-empty texts in the parsed scene), found by open addressing in one
+// array of slots, so registering a key allocates nothing and the slots serve the next load.
+class KeyTable {
+ public:
+  struct Slot {
+    std::string_view key;  // no data: a free slot
+    KeyTarget target;
+  };
+  // Room for `count` more keys without growing.
+  void Reserve(size_t count);
+  // The slot of `key`, and whether it was added (with `target`) or was there.
+  std::pair<Slot*, bool> Insert(std::string_view key, const KeyTarget& target);
+  const KeyTarget* Find(std::string_view key) const;
+  size_t size() const { return size_; }
+  // Keys in no particular order.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.key.data()) visit(slot.key, slot.target);
+    }
+  }
+  // Empties the table; keeps as many slots as the last load needed.
+  void Clear();
+
+ private:
+  size_t Home(std::string_view key) const { return std::hash<std::string_view>()(key) & (slots_.size() - 1); }
+  void Grow(size_t capacity);
+
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
+
 class SceneLoaderImpl : public SceneReader {
  public:
-  SceneLoaderImpl(const JsonValue& root, std::string name);
+  // `memory`, when given, lends its lists and tables for this load and gets them back after.
+  SceneLoaderImpl(const JsonValue& root, std::string name, SceneLoadMemory* memory = nullptr, bool keys = true);
+  ~SceneLoaderImpl();
+  SceneLoaderImpl(const SceneLoaderImpl&) = delete;
+  SceneLoaderImpl& operator=(const SceneLoaderImpl&) = delete;
   Scene Load();
+
+  // The lists and tables a load works in (those a SceneLoadMemory keeps between loads).
+  struct Work;
 
  private:
   // ---- Native side ----
@@ -113,11 +182,7 @@ class SceneLoaderImpl : public SceneReader {
     const JsonPath* startPath;
     const JsonPath* endPath;
   };
-  struct KeyTarget {
-    bool document;
-    NodeRef node;  // the node, or for a document {document, kNone}
-    const JsonPath* path;
-  };
+  using KeyTarget = scene::KeyTarget;
 
   void ReadChromeWindows(const JsonValue& value, const JsonPath& at);
   // Makes the document and the shell that shows it, queues the document's contents and
@@ -147,8 +212,8 @@ class SceneLoaderImpl : public SceneReader {
 
   const JsonValue& root_;
   JsonPath rootPath_;
-  // Paths that work items and deferred checks refer to; a deque keeps their addresses.
-  std::deque<JsonPath> paths_;
+  SceneLoadMemory* memory_;
+  bool keys_;
 
   WindowSystemSettings settings_;
   bool screenStated_ = false;
@@ -164,16 +229,32 @@ class SceneLoaderImpl : public SceneReader {
   std::vector<BarLink> barLinks_;
 
   BrowserData browser_;
-  std::vector<NodeItem> nodeWork_;
   std::vector<DocumentItem> documentWork_;
-  std::vector<FlatLink> flatLinks_;
   // Per document: the chrome window it is the document of, or SIZE_MAX.
   std::vector<size_t> chromeWindowOfDocument_;
   std::vector<SelectionLink> selectionLinks_;
-  // Keys point into the parsed scene, which outlives the loader.
-  std::unordered_map<std::string_view, KeyTarget> keys_;
-  // Reused while sorting an object's members.
-  std::vector<const JsonValue*> memberScratch_;
+
+ public:
+  struct Work {
+    // Paths that work items and deferred checks refer to.
+    PathStore paths;
+    std::vector<NodeItem> nodeWork;
+    std::vector<FlatLink> flatLinks;
+    // Keys point into the parsed scene, which outlives the loader.
+    KeyTable keys;
+    // Reused while sorting an object's members.
+    std::vector<const JsonValue*> memberScratch;
+    // Checking a document's flat entries for cycles.
+    std::vector<size_t> linkOrder;
+    std::vector<NodeIndex> parents;
+    std::vector<uint8_t> climbState;
+    std::vector<NodeIndex> climb;
+    size_t nodesRead = 0;  // bounds what the per-node lists keep
+    void Clear();
+  };
+
+ private:
+  Work work_;
 };
 
 }  // namespace tessivane::platform::model::scene

@@ -100,8 +100,8 @@ class LiveSession {
   }
   void Collect() {
     Uninstall();
-    snapshot_ = gecko::CollectLiveScene(client_);
-    scene_ = gecko::LoadLiveScene(snapshot_.scene);
+    gecko::CollectLiveScene(client_, snapshot_);
+    scene_ = gecko::LoadLiveScene(snapshot_);
     model_ = std::make_unique<platform::model::ModelBrowser>(std::move(scene_.browser));
     host_ = std::make_unique<gecko::LiveScriptHost>(client_, *model_);
     model_->SetScriptHost(host_.get());

@@ -131,6 +131,80 @@ TEST(JsonTree, NumbersAnswerAsJsonCppAnswersThem) {
   EXPECT_TRUE(numbers["key"].isNull());  // not an object
 }
 
+// A text of `count` objects, each with a string that needs decoding, in one array.
+std::string ObjectList(int count, const std::string& word) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::string("{\"n\":") + std::to_string(i) + ",\"s\":\"" + word + "\\\"" + std::to_string(i) + "\"}";
+  return text + "]";
+}
+
+TEST(JsonTree, RefilledTreeReadsEachTextAsAFreshTreeWouldInTheMemoryItKept) {
+  JsonTree tree;
+  std::string text;
+  // Larger (several chunks), smaller, refused, larger again, and the same once more.
+  const std::string texts[] = {ObjectList(70000, "a"), ObjectList(3, "bb"), "[1, 2", ObjectList(1000, "c"),
+                               R"({"a": {"b": [true, null, "\u00e9"]}})", ObjectList(70000, "d"), ObjectList(70000, "d")};
+  const JsonValue* lastValues = nullptr;
+  for (const std::string& one : texts) {
+    JsonParseError freshError, refillError;
+    std::optional<JsonTree> fresh = JsonTree::Parse(one, 64, &freshError);
+    text = one;
+    const bool parsed = tree.Refill(text, 0, 64, &refillError);
+    ASSERT_EQ(parsed, fresh.has_value()) << one.substr(0, 40);
+    EXPECT_TRUE(text.empty());  // the tree's previous text, handed back emptied
+    if (!parsed) {
+      EXPECT_TRUE(tree.root().isNull());
+      EXPECT_EQ(refillError.offset, freshError.offset);
+      EXPECT_EQ(refillError.problem, freshError.problem);
+      continue;
+    }
+    EXPECT_EQ(WriteJson(tree.root()), WriteJson(fresh->root())) << one.substr(0, 40);
+    if (&one == &texts[6]) {
+      // The same text again lands in the same blocks.
+      EXPECT_EQ(tree.root().begin(), lastValues);
+    }
+    lastValues = tree.root().begin();
+  }
+  // A text after a prefix (the transport's length) reads from where it is told.
+  text = "12:[\"x\", {\"k\": 1}]";
+  ASSERT_TRUE(tree.Refill(text, 3, 64, nullptr));
+  EXPECT_EQ(WriteJson(tree.root()), R"(["x",{"k":1}])");
+  tree.Clear();
+  EXPECT_TRUE(tree.root().isNull());
+}
+
+TEST(JsonTree, RootStringParsedWhereItStands) {
+  // An envelope carrying JSON text as a string, as the browser's answers do.
+  struct Case {
+    std::string envelope;
+    const char* written;  // the parsed answer, or nullptr when it is refused
+    size_t offset;        // of the refusal, from the string's first byte
+  };
+  const Case cases[] = {
+      {R"([1, 7, null, "{\"a\": [1, \"x\\\"y\"], \"b\": \"\\u00e9\"}"])", "{\"a\":[1,\"x\\\"y\"],\"b\":\"\xC3\xA9\"}", 0},
+      {R"([1, 7, null, "[1, 2,]"])", nullptr, 6},
+      {R"([1, 7, null, "\"only a string\""])", R"("only a string")", 0},
+  };
+  for (const Case& c : cases) {
+    JsonTree tree = Parse(c.envelope);
+    tree.root() = tree.root()[3];
+    JsonParseError error;
+    const bool parsed = tree.ParseRootString(64, &error);
+    ASSERT_EQ(parsed, c.written != nullptr) << c.envelope;
+    if (parsed) {
+      EXPECT_EQ(WriteJson(tree.root()), c.written);
+    } else {
+      EXPECT_EQ(error.offset, c.offset);
+      EXPECT_TRUE(tree.root().isNull());
+    }
+  }
+  // A string the tree made itself (not in its text) is parsed from a copy.
+  JsonTree made;
+  made.root() = made.String(R"({"made": [1]})");
+  ASSERT_TRUE(made.ParseRootString(64, nullptr));
+  EXPECT_EQ(WriteJson(made.root()), R"({"made":[1]})");
+}
+
 TEST(JsonTree, ChangesKeepOrderAndGraftedValuesOutliveTheirTree) {
   JsonTree tree = Parse(R"({"first": 1, "node": {"tag": "browser"}, "last": 3})");
   JsonValue* node = tree.root().find("node");

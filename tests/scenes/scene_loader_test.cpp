@@ -2,11 +2,14 @@
 // few things it derives itself (thread and process of windows, viewports, content shells).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/model/scene_builder.h"
+#include "platform/model/scene_json.h"
 #include "platform/model/scene_loader.h"
+#include "platform/unicode.h"
 #include "platform/window_system.h"
 
 namespace tessivane::testing {
@@ -326,6 +329,80 @@ TEST(SceneLoader, TextKeysSelectionsAndFocus) {
   scene.FocusDocument("page");
   scene.Focus("hello");
   EXPECT_THROW(scene.Build(), SceneError);  // a text node cannot have the focus
+}
+
+// A scene of one page as a flat list: `rows` paragraphs with a keyed text each, `extra`
+// appended to the list as it is (to make a broken scene).
+std::string FlatPage(int rows, const std::string& extra = "") {
+  std::string text = R"({"windows": [{"handle": 4100}], "chrome": [{"window": 4100, "document": {"type": "html",)"
+                     R"("nodes": [{"tag": "html", "key": "html"}, {"tag": "body", "key": "body", "parent": "html"})";
+  for (int i = 0; i < rows; ++i) {
+    const std::string n = std::to_string(i);
+    text += R"(, {"tag": "p", "key": "p)" + n + R"(", "parent": "body", "attrs": [["id", "r)" + n +
+            R"("]], "style": {"display": "block"}}, {"text": "row )" + n + R"(", "key": "t)" + n +
+            R"(", "parent": "p)" + n + "\"}";
+  }
+  return text + extra + "]}}]}";
+}
+
+// What a loaded scene holds, node by node, keys included.
+std::string Describe(const Scene& scene) {
+  std::string out;
+  for (const DocumentData& document : scene.browser.documents) {
+    out += "document\n";
+    for (const NodeData& node : document.nodes) {
+      out += std::to_string(static_cast<int>(node.kind)) + " " + platform::Utf16ToUtf8(node.name) + " '" +
+             platform::Utf16ToUtf8(node.text) + "' children";
+      for (NodeIndex child : node.children) out += " " + std::to_string(child);
+      for (const AttributeData& attribute : node.attributes) {
+        out += " " + platform::Utf16ToUtf8(attribute.name) + "=" + platform::Utf16ToUtf8(attribute.value);
+      }
+      out += StyleValue(node, u"display") == u"block" ? " block\n" : "\n";
+    }
+  }
+  std::map<std::string, std::string> keys;
+  for (const auto& [key, ref] : scene.nodeKeys) keys[key] = std::to_string(ref.document) + ":" + std::to_string(ref.node);
+  for (const auto& [key, document] : scene.documentKeys) keys[key] = "document " + std::to_string(document);
+  for (const auto& [key, where] : keys) out += key + " -> " + where + "\n";
+  return out;
+}
+
+// One loader memory reused from load to load, through pages that grow, shrink and fail:
+// every load reads as a fresh loader reads, and refuses what it refuses with the same words.
+TEST(SceneLoader, KeptMemoryLoadsEachSceneAsAFreshLoader) {
+  const std::string scenes[] = {
+      FlatPage(3000),
+      FlatPage(2),
+      FlatPage(50, R"(, {"tag": "i", "key": "p7", "parent": "body"})"),                       // a key used twice
+      FlatPage(50, R"(, {"tag": "i", "key": "a", "parent": "b"}, {"tag": "i", "key": "b", "parent": "a"})"),  // a cycle
+      FlatPage(40, R"(, {"tag": "i", "parent": "nowhere"})"),                                 // no such key
+      FlatPage(3000),
+  };
+  SceneLoadMemory memory;
+  for (const std::string& text : scenes) {
+    JsonTree tree = scene::ParseJson(text, "page.json", kSceneMaxJsonDepth);
+    std::string fresh, kept;
+    try {
+      fresh = Describe(LoadSceneTree(tree.root(), "page.json"));
+    } catch (const SceneError& error) {
+      fresh = error.what();
+    }
+    try {
+      kept = Describe(LoadSceneTree(tree.root(), "page.json", {&memory, true}));
+    } catch (const SceneError& error) {
+      kept = error.what();
+    }
+    EXPECT_EQ(kept, fresh);
+    EXPECT_FALSE(kept.empty());
+  }
+  // Without keys: the same nodes, no key tables.
+  JsonTree tree = scene::ParseJson(FlatPage(10), "page.json", kSceneMaxJsonDepth);
+  Scene keyless = LoadSceneTree(tree.root(), "page.json", {&memory, false});
+  EXPECT_TRUE(keyless.nodeKeys.empty());
+  EXPECT_TRUE(keyless.documentKeys.empty());
+  Scene keyed = LoadSceneTree(tree.root(), "page.json");
+  EXPECT_EQ(Describe(keyless), Describe(keyed).substr(0, Describe(keyless).size()));
+  EXPECT_EQ(keyed.nodeKeys.size(), 22u);
 }
 
 }  // namespace
