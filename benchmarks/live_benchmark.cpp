@@ -74,7 +74,7 @@ size_t CaptureOnce(gecko::MarionetteClient& client, gecko::LiveSnapshot& snapsho
   start = Clock::now();
   platform::model::Scene scene = gecko::LoadLiveScene(snapshot);
   lap(stages.scene);
-  platform::model::ModelBrowser model(std::move(scene.browser));
+  platform::model::ModelBrowser model(std::move(scene.browser), snapshot.modelMemory);
   lap(stages.load);
   stages.load += stages.scene;
   faultLap(stages.modelFaults);

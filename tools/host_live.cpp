@@ -38,7 +38,7 @@ struct HostLive::State {
       if (notesShown.insert(note).second) std::cerr << "tessivane: note: " << note << "\n";
     }
     scene = gecko::LoadLiveScene(snapshot);
-    model = std::make_unique<ModelBrowser>(std::move(scene.browser));
+    model = std::make_unique<ModelBrowser>(std::move(scene.browser), snapshot.modelMemory);
     scripts = std::make_unique<gecko::LiveScriptHost>(browser->Client(), *model);
     model->SetScriptHost(scripts.get());
     InstallBackend(*model, scene.windowSystem.get());

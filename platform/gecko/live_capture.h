@@ -5,12 +5,14 @@
 // into one scene document that the scene loader turns into the in-memory model, exactly as
 // it loads scene files.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gecko/marionette_client.h"
 #include "platform/model/json_tree.h"
+#include "platform/model/model_memory.h"
 #include "platform/model/scene_loader.h"
 
 namespace tessivane::gecko {
@@ -28,6 +30,9 @@ struct LiveSnapshot {
   std::vector<platform::model::JsonTree> frames;
   // The scene loader's working memory, kept for the next load (LoadLiveScene below).
   platform::model::SceneLoadMemory loading;
+  // The node arrays of the model made from the last collection, for the next model
+  // (pass it to platform::model::ModelBrowser).
+  std::shared_ptr<platform::model::ModelMemory> modelMemory = std::make_shared<platform::model::ModelMemory>();
 };
 
 // A collector's answer: its JSON text parsed (an answer that is not text passes as it is).

@@ -38,7 +38,7 @@ ModelBrowser::IdentityRange::~IdentityRange() {
   serialsInUse[serial] = false;
 }
 
-ModelBrowser::ModelBrowser(BrowserData data) {
+ModelBrowser::ModelBrowser(BrowserData data, std::shared_ptr<ModelMemory> memory) : memory_(std::move(memory)) {
   if (auto problem = Validate(data)) throw std::invalid_argument(*problem);
   documents_.reserve(data.documents.size());
   for (DocumentIndex d = 0; d < data.documents.size(); ++d) {
@@ -61,6 +61,7 @@ ModelBrowser::ModelBrowser(BrowserData data) {
   }
   focus_ = data.focus;
   services_ = std::make_unique<ModelServices>(*this);
+  if (memory_) memory_->FreeKept();
 }
 
 ModelBrowser::~ModelBrowser() = default;

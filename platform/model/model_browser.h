@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/model/model.h"
+#include "platform/model/model_memory.h"
 #include "platform/services.h"
 
 namespace tessivane::platform::model {
@@ -52,8 +53,10 @@ struct DispatchedEvent {
 
 class ModelBrowser {
  public:
-  // Throws std::invalid_argument with Validate's message when the data is not sound.
-  explicit ModelBrowser(BrowserData data);
+  // Throws std::invalid_argument with Validate's message when the data is not sound. With
+  // `memory`, the documents' node arrays come from it and go back to it (a host that makes
+  // a model per capture passes the same one each time).
+  explicit ModelBrowser(BrowserData data, std::shared_ptr<ModelMemory> memory = nullptr);
   ~ModelBrowser();
   ModelBrowser(const ModelBrowser&) = delete;
   ModelBrowser& operator=(const ModelBrowser&) = delete;
@@ -63,6 +66,8 @@ class ModelBrowser {
   int64_t OutstandingReferences() const { return outstanding_; }
   void AddReference() { ++outstanding_; }
   void DropReference() { --outstanding_; }
+
+  const std::shared_ptr<ModelMemory>& Memory() const { return memory_; }
 
   void SetScriptHost(ScriptHost* host) { scriptHost_ = host; }
   ScriptHost* GetScriptHost() const { return scriptHost_; }
@@ -114,6 +119,7 @@ class ModelBrowser {
   };
   IdentityRange identities_;
   uintptr_t nodesMade_ = 0;
+  std::shared_ptr<ModelMemory> memory_;
   ScriptHost* scriptHost_ = nullptr;
   std::vector<std::unique_ptr<ModelDocument>> documents_;
   std::vector<std::unique_ptr<ModelDocShell>> docShells_;

@@ -11,7 +11,7 @@ namespace tessivane::platform::model {
 using namespace std::string_view_literals;
 
 ModelDocument::ModelDocument(ModelBrowser& browser, DocumentIndex index, DocumentData data)
-    : browser_(&browser), index_(index), nodes_(data.nodes.size()), window_(*this), selection_(*this) {
+    : browser_(&browser), index_(index), nodes_(data.nodes.size(), browser.Memory()), window_(*this), selection_(*this) {
   std::vector<NodeData> nodes = std::move(data.nodes);
   info_ = std::move(data);
   info_.nodes.clear();

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/model/model_browser.h"
+#include "platform/model/model_document.h"
+#include "platform/model/model_node.h"
 #include "platform/model/scene_builder.h"
 #include "platform/model/scene_json.h"
 #include "platform/model/scene_loader.h"
@@ -403,6 +406,50 @@ TEST(SceneLoader, KeptMemoryLoadsEachSceneAsAFreshLoader) {
   Scene keyed = LoadSceneTree(tree.root(), "page.json");
   EXPECT_EQ(Describe(keyless), Describe(keyed).substr(0, Describe(keyless).size()));
   EXPECT_EQ(keyed.nodeKeys.size(), 22u);
+}
+
+
+// What a model holds, node by node, for comparing a model made in kept memory with a fresh one.
+std::string DescribeModel(ModelBrowser& model) {
+  std::string out;
+  for (DocumentIndex d = 0; d < model.DocumentCount(); ++d) {
+    ModelDocument& document = model.Document(d);
+    out += "document " + std::to_string(d) + "\n";
+    for (NodeIndex n = 0; n < document.NodeCount(); ++n) {
+      ModelNode& node = document.Node(n);
+      out += Utf16ToUtf8(node.data.name) + " " + Utf16ToUtf8(node.data.text) + " parent " + std::to_string(node.parent) +
+             " at " + std::to_string(node.position) + " children " + std::to_string(node.data.children.size());
+      for (const AttributeData& attribute : node.data.attributes) {
+        out += " " + Utf16ToUtf8(attribute.name) + "=" + Utf16ToUtf8(attribute.value);
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// Models made one after another in one ModelMemory: each reads as a fresh model, a page of
+// the same size takes the last one's node array again, and a much smaller page lets the
+// large array go instead of holding on to it.
+TEST(ModelMemory, ModelsMadeInKeptMemoryReadAsFreshOnes) {
+  auto memory = std::make_shared<ModelMemory>();
+  const ModelNode* lastLarge = nullptr;
+  for (int pageSize : {3000, 3000, 2, 3000, 400}) {
+    const std::string text = FlatPage(pageSize);
+    JsonTree tree = scene::ParseJson(text, "page.json", kSceneMaxJsonDepth);
+    ModelBrowser fresh(LoadSceneTree(tree.root(), "page.json").browser);
+    ModelBrowser kept(LoadSceneTree(tree.root(), "page.json").browser, memory);
+    EXPECT_EQ(memory->KeptBlocks(), 0u) << "a model frees what it did not take";
+    EXPECT_EQ(DescribeModel(kept), DescribeModel(fresh)) << pageSize;
+    // The page's nodes are in its last document, the largest.
+    const ModelDocument& page = kept.Document(kept.DocumentCount() - 1);
+    const ModelNode* first = &const_cast<ModelDocument&>(page).Node(0);
+    if (pageSize == 3000 && lastLarge) {
+      EXPECT_EQ(first, lastLarge) << "the same node array again";
+    }
+    lastLarge = pageSize == 3000 ? first : nullptr;
+  }
+  EXPECT_GT(memory->KeptBlocks(), 0u);  // the last model's arrays, for the next one
 }
 
 }  // namespace
