@@ -659,14 +659,7 @@ bool JsonTree::Refill(std::string& text, size_t from, size_t maxDepth, JsonParse
     from = 0;
     kept.shrink_to_fit();
   }
-  JsonParser parser(*storage_, kept.data() + from, kept.size() - from, maxDepth);
-  std::optional<JsonValue> root = parser.Run(error);
-  if (!root) {
-    Clear();
-    return false;
-  }
-  root_ = *root;
-  return true;
+  return ParseFrom(kept.data() + from, kept.size() - from, maxDepth, error);
 }
 
 bool JsonTree::ParseRootString(size_t maxDepth, JsonParseError* error) {
@@ -681,8 +674,11 @@ bool JsonTree::ParseRootString(size_t maxDepth, JsonParseError* error) {
   }
   // The envelope's values stay in the chunks until the tree is cleared; the text's bytes
   // around the string are not looked at again.
-  char* begin = text.data() + (bytes.data() - text.data());
-  JsonParser parser(*storage_, begin, bytes.size(), maxDepth);
+  return ParseFrom(text.data() + (bytes.data() - text.data()), bytes.size(), maxDepth, error);
+}
+
+bool JsonTree::ParseFrom(char* begin, size_t size, size_t maxDepth, JsonParseError* error) {
+  JsonParser parser(*storage_, begin, size, maxDepth);
   std::optional<JsonValue> root = parser.Run(error);
   if (!root) {
     Clear();

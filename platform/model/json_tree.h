@@ -170,6 +170,10 @@ class JsonTree {
   friend class JsonParser;
   struct Storage;
 
+  // Parses [begin, begin + size) of this tree's text in place as its new root; clears the
+  // tree and answers false when it is not JSON.
+  bool ParseFrom(char* begin, size_t size, size_t maxDepth, JsonParseError* error);
+
   std::unique_ptr<Storage> storage_;
   JsonValue root_;
 };
