@@ -5,7 +5,8 @@
 // a stream that is reset and reused (as a host does between test steps), and the capture
 // deleted, after one untimed pass that puts the stream in use. Beside it, "copy us" is the CPU time of a plain copy of the same document bytes
 // into fresh memory, measured in the same run, and "x copy" the ratio of the two, so that
-// figures from a loaded machine can still be compared. Capture and Write split the figure;
+// figures from a loaded machine can still be compared; "capture us/el", "write us/el" and
+// "delete us/el" split its time per element by step. Capture and Write time the steps alone;
 // CaptureHeld reports the heap a capture holds until it is deleted.
 #include <benchmark/benchmark.h>
 
@@ -151,12 +152,25 @@ void ReportElements(benchmark::State& state, int elements) {
       benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// CPU seconds of each step of the timed iterations.
+struct StepTimes {
+  double capture = 0, write = 0, remove = 0;
+};
+
 // One capture, written and deleted; answers the document's size in bytes, 0 on failure.
-size_t CaptureWriteDelete(Page& page) {
+size_t CaptureWriteDelete(Page& page, StepTimes* steps = nullptr) {
+  const double start = CpuSeconds();
   TessivaneControlInfo info = page.Capture();
   if (!info) return 0;
+  const double captured = CpuSeconds();
   const size_t bytes = page.Write(info);
+  const double written = CpuSeconds();
   DeleteControlInfo(info);
+  if (steps) {
+    steps->capture += captured - start;
+    steps->write += written - captured;
+    steps->remove += CpuSeconds() - written;
+  }
   return bytes;
 }
 
@@ -170,10 +184,11 @@ void CaptureAndWrite(benchmark::State& state) {
   size_t bytes = CaptureWriteDelete(page);
   const double first = CpuSeconds() - firstStart;
   double cpu = 0;
+  StepTimes steps;
   const double faultsBefore = PageFaults();
   for (auto _ : state) {
     const double start = CpuSeconds();
-    bytes = CaptureWriteDelete(page);
+    bytes = CaptureWriteDelete(page, &steps);
     cpu += CpuSeconds() - start;
     if (bytes == 0) {
       state.SkipWithError("capture failed");
@@ -183,6 +198,13 @@ void CaptureAndWrite(benchmark::State& state) {
   ReportElements(state, elements);
   state.counters["faults"] =
       benchmark::Counter(PageFaults() - faultsBefore, benchmark::Counter::kAvgIterations);
+  if (state.iterations() > 0) {
+    // Microseconds per element of each step: which one grows with the page.
+    const double perElement = 1e6 / static_cast<double>(state.iterations()) / elements;
+    state.counters["capture us/el"] = steps.capture * perElement;
+    state.counters["write us/el"] = steps.write * perElement;
+    state.counters["delete us/el"] = steps.remove * perElement;
+  }
   if (state.iterations() > 0 && cpu > 0) {
     state.counters["first x"] = first / (cpu / static_cast<double>(state.iterations()));
   }
