@@ -337,7 +337,15 @@ void MarionetteClient::Batch(std::vector<BatchCommand>& commands) {
   std::vector<Outcome> outcomes(commands.size());
   for (size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].into) commands[i].into->Clear();
-    outcomes[i].id = SendCommand(commands[i].name, commands[i].parameters);
+    try {
+      outcomes[i].id = SendCommand(commands[i].name, commands[i].parameters);
+    } catch (const LiveBrowserError& error) {
+      // A browser that closed while the batch was going out: the first command was the
+      // one waiting for its answer.
+      if (i == 0 || error.Code() != kConnectionClosed) throw;
+      throw LiveBrowserError(kConnectionClosed, "the browser closed the connection (" + endpoint_ +
+                                                    ") while waiting for " + commands[0].name);
+    }
   }
   Clock::time_point deadline = Clock::now() + timeouts_.command;
   platform::model::JsonTree small;  // answers of commands that keep none
