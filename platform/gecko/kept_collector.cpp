@@ -37,13 +37,42 @@ platform::model::JsonTree RunKeptCollector(MarionetteClient& client, const KeptC
   return answer;
 }
 
-void RunKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
-                      platform::model::JsonTree& into, bool* installed) {
+namespace {
+
+Json::Value CollectorParameters(const KeptCollector& collector, const Json::Value& arguments) {
   Json::Value parameters(Json::objectValue);
   parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
   parameters["sandbox"] = collector.sandbox;
-  const char* command = collector.async ? "WebDriver:ExecuteAsyncScript" : "WebDriver:ExecuteScript";
   parameters["script"] = collector.call;
+  return parameters;
+}
+
+const char* CollectorCommand(const KeptCollector& collector) {
+  return collector.async ? "WebDriver:ExecuteAsyncScript" : "WebDriver:ExecuteScript";
+}
+
+}  // namespace
+
+MarionetteClient::BatchCommand KeptCollectorCall(const KeptCollector& collector, const Json::Value& arguments,
+                                                 platform::model::JsonTree& into) {
+  MarionetteClient::BatchCommand command;
+  command.name = CollectorCommand(collector);
+  command.parameters = CollectorParameters(collector, arguments);
+  command.into = &into;
+  return command;
+}
+
+void InstallKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
+                          platform::model::JsonTree& into) {
+  Json::Value parameters = CollectorParameters(collector, arguments);
+  parameters["script"] = collector.install;
+  client.CommandTree(CollectorCommand(collector), parameters, into);
+}
+
+void RunKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
+                      platform::model::JsonTree& into, bool* installed) {
+  Json::Value parameters = CollectorParameters(collector, arguments);
+  const char* command = CollectorCommand(collector);
   client.CommandTree(command, parameters, into);
   const bool missing = into.root().isNull();
   if (missing) {

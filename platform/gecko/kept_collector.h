@@ -49,4 +49,14 @@ platform::model::JsonTree RunKeptCollector(MarionetteClient& client, const KeptC
 void RunKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
                       platform::model::JsonTree& into, bool* installed = nullptr);
 
+// The collector's whole text, sent without trying the short call first (after a batch's
+// call answered that the collector is missing).
+void InstallKeptCollector(MarionetteClient& client, const KeptCollector& collector, const Json::Value& arguments,
+                          platform::model::JsonTree& into);
+
+// The short call of a kept collector as one command of a batch (MarionetteClient::Batch),
+// answering into `into`: null there means the collector must be sent whole (RunKeptCollector).
+MarionetteClient::BatchCommand KeptCollectorCall(const KeptCollector& collector, const Json::Value& arguments,
+                                                 platform::model::JsonTree& into);
+
 }  // namespace tessivane::gecko

@@ -195,30 +195,42 @@ void Collect(MarionetteClient& client, LiveSnapshot& snapshot, LiveCollectTimes&
     start = now;
   };
   snapshot.notes.clear();
-  // The collector of the context the client is in runs first, so a capture switches the
-  // context once: captures in a row alternate the order, and whatever runs in the page in
-  // between switches to the content context itself.
-  const bool chromeFirst = client.CurrentContext() == Context::kChrome;
+  spent.chromeSwitch = spent.chromeRoundTrip = 0;
+  // Both collectors in one batch: the content collector first, so that the page's process
+  // runs it while the browser's own process switches to the chrome context, runs the chrome
+  // collector and switches back. The chrome collector's time then hides inside the page's,
+  // and the client ends where the frames and the accessibility facts are collected.
   JsonTree& chrome = snapshot.scene;
-  auto collectChrome = [&] {
-    const Clock::time_point begin = start;
-    client.SetContext(Context::kChrome);
-    lap(spent.chromeSwitch);
-    Json::Value arguments(Json::arrayValue);
-    arguments.append(kLiveWindowHandle);
-    RunKeptCollector(client, ChromeCollector(), arguments, chrome);
-    lap(spent.chromeRoundTrip);
-    ParseAnswer(chrome);
-    lap(spent.chrome);
-    spent.chrome = std::chrono::duration<double, std::milli>(start - begin).count();
-  };
-  if (chromeFirst) collectChrome();
-  client.SetContext(Context::kContent);
+  JsonTree& content = snapshot.page;
   Json::Value contentArguments(Json::arrayValue);
   contentArguments.append("c");
-  JsonTree& content = snapshot.page;
-  RunKeptCollector(client, ContentCollector(), contentArguments, content);
+  Json::Value chromeArguments(Json::arrayValue);
+  chromeArguments.append(kLiveWindowHandle);
+  std::vector<MarionetteClient::BatchCommand> batch;
+  if (client.CurrentContext() != Context::kContent) batch.push_back(MarionetteClient::SetContextCommand(Context::kContent));
+  batch.push_back(KeptCollectorCall(ContentCollector(), contentArguments, content));
+  batch.push_back(MarionetteClient::SetContextCommand(Context::kChrome));
+  batch.push_back(KeptCollectorCall(ChromeCollector(), chromeArguments, chrome));
+  batch.push_back(MarionetteClient::SetContextCommand(Context::kContent));
+  client.Batch(batch);
   lap(spent.content);
+  // A collector the window or the document does not hold yet (the first collection in it)
+  // answered null: its whole text goes once, on its own.
+  if (chrome.root().isNull()) {
+    client.SetContext(Context::kChrome);
+    InstallKeptCollector(client, ChromeCollector(), chromeArguments, chrome);
+    client.SetContext(Context::kContent);
+    lap(spent.chromeRoundTrip);
+  }
+  ParseAnswer(chrome);
+  lap(spent.chrome);
+  spent.chrome += spent.chromeRoundTrip;
+  if (content.root().isNull()) {
+    InstallKeptCollector(client, ContentCollector(), contentArguments, content);
+    double sent = 0;
+    lap(sent);
+    spent.content += sent;
+  }
   ParseAnswer(content);
   if (!content.root().isObject() || !content.root()["document"].isObject()) {
     throw LiveBrowserError(kCollectorFailed, "the content collector's answer is not a document");
@@ -231,7 +243,6 @@ void Collect(MarionetteClient& client, LiveSnapshot& snapshot, LiveCollectTimes&
   lap(spent.accessibility);
   auto frameFocus = CollectRemoteFrames(client, content, snapshot.frames, snapshot.notes);
   lap(spent.frames);
-  if (!chromeFirst) collectChrome();
   if (!chrome.root().isObject() || !chrome.root()["scene"].isObject()) {
     throw LiveBrowserError(kCollectorFailed, "the chrome collector's answer is not a scene");
   }

@@ -44,21 +44,21 @@ bool ParseCollectorAnswerInPlace(platform::model::JsonTree& answer, std::string&
 
 // Where one collection's time went, in milliseconds (the live benchmark reports it).
 struct LiveCollectTimes {
-  double chrome = 0;   // the chrome collector: context switch (if any), round trip, answer parsed
-  double chromeSwitch = 0;     // of it: the context switch
-  double chromeRoundTrip = 0;  // of it: the round trip (the rest is parsing the answer)
-  double content = 0;  // the content collector's round trip (context switch included, if any)
+  double chrome = 0;   // the chrome collector beyond the batch: its answer parsed (and sent whole)
+  double chromeSwitch = 0;     // of it: context switches (none: they run inside the batch)
+  double chromeRoundTrip = 0;  // of it: the round trip of a chrome collector sent whole
+  double content = 0;  // both collectors' batch, and a content collector sent whole
   double parse = 0;    // the content answer parsed and joined to the chrome's
   double frames = 0;   // documents of frames of another origin, collected inside them
   double accessibility = 0;  // the accessibility service's facts (platform/gecko/live_accessibility.h)
 };
 
-// Two round trips, one per context, one more per frame of another origin, and one for the
-// accessibility service's facts when the page holds select lists; the collectors are kept
-// in the browser (platform/gecko/kept_collector.h), so a document's first collection sends
-// their text and later ones a short call. The collector of the client's current context
-// runs first, so the context is switched once; the client is left on the tab's page, in
-// the chrome context when it started in the content context and the other way round.
+// One batch of commands for both collectors (MarionetteClient::Batch: the chrome collector
+// runs in the browser's process while the page's process runs the content collector), one
+// round trip more per frame of another origin, and one for the accessibility service's
+// facts when the page holds select lists. The collectors are kept in the browser
+// (platform/gecko/kept_collector.h), so a document's first collection sends their text and
+// later ones a short call. The client is left on the tab's page in the content context.
 // Throws LiveBrowserError.
 LiveSnapshot CollectLiveScene(MarionetteClient& client, LiveCollectTimes* times = nullptr);
 // The same into `snapshot`, replacing what it held: a host that collects again and again

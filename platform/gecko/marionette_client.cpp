@@ -316,6 +316,87 @@ void MarionetteClient::CommandTree(const std::string& name, const Json::Value& p
   }
 }
 
+MarionetteClient::BatchCommand MarionetteClient::SetContextCommand(Context context) {
+  BatchCommand command;
+  command.name = "Marionette:SetContext";
+  command.parameters = Json::Value(Json::objectValue);
+  command.parameters["value"] = context == Context::kChrome ? "chrome" : "content";
+  command.switchesTo = context;
+  return command;
+}
+
+void MarionetteClient::Batch(std::vector<BatchCommand>& commands) {
+  using platform::model::JsonValue;
+  // What each command came to: its id, whether it was answered, and its failure.
+  struct Outcome {
+    uint64_t id = 0;
+    bool answered = false;
+    bool failed = false;
+    std::string kind, text;
+  };
+  std::vector<Outcome> outcomes(commands.size());
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].into) commands[i].into->Clear();
+    try {
+      outcomes[i].id = SendCommand(commands[i].name, commands[i].parameters);
+    } catch (const LiveBrowserError& error) {
+      // A browser that closed while the batch was going out: the first command was the
+      // one waiting for its answer.
+      if (i == 0 || error.Code() != kConnectionClosed) throw;
+      throw LiveBrowserError(kConnectionClosed, "the browser closed the connection (" + endpoint_ +
+                                                    ") while waiting for " + commands[0].name);
+    }
+  }
+  Clock::time_point deadline = Clock::now() + timeouts_.command;
+  platform::model::JsonTree small;  // answers of commands that keep none
+  size_t pending = commands.size();
+  while (pending > 0) {
+    // A message is read into the tree of a command still waiting (the one it answers is
+    // only known once it is read); an answer for another command's tree then trades places
+    // with it, so every answer ends in its own tree without a copy.
+    platform::model::JsonTree* receiving = &small;
+    const std::string* what = &commands[0].name;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      if (outcomes[i].answered) continue;
+      what = &commands[i].name;
+      if (commands[i].into) {
+        receiving = commands[i].into;
+        break;
+      }
+    }
+    ReceiveTree(deadline, *what, *receiving);
+    const JsonValue& message = receiving->root();
+    if (!message.isArray() || message.size() != 4 || !message[0].isIntegral() || message[0].asInt64() != 1) continue;
+    if (!message[1].isIntegral()) continue;
+    size_t k = 0;
+    while (k < commands.size() && (outcomes[k].answered || outcomes[k].id != message[1].asUInt64())) ++k;
+    if (k == commands.size()) continue;  // an answer to nothing of this batch
+    outcomes[k].answered = true;
+    --pending;
+    platform::model::JsonTree* into = commands[k].into;
+    if (into && into != receiving) std::swap(*into, *receiving);
+    platform::model::JsonTree& answer = into ? *into : *receiving;
+    const JsonValue& error = answer.root()[2];
+    if (!error.isNull()) {
+      outcomes[k].failed = true;
+      outcomes[k].kind = error.isObject() ? error["error"].asString() : "";
+      outcomes[k].text = error.isObject() ? error["message"].asString() : platform::model::WriteJson(error);
+      answer.Clear();
+      continue;
+    }
+    if (!into) continue;
+    JsonValue result = answer.root()[3];
+    if (result.isObject() && result.size() == 1 && result.isMember("value")) result = result["value"];
+    answer.root() = result;
+  }
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (!outcomes[i].failed && commands[i].switchesTo) context_ = *commands[i].switchesTo;
+  }
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (outcomes[i].failed) ThrowCommandError(commands[i].name, outcomes[i].kind, outcomes[i].text);
+  }
+}
+
 void MarionetteClient::NewSession() {
   Json::Value parameters(Json::objectValue);
   parameters["capabilities"]["alwaysMatch"]["pageLoadStrategy"] = "normal";

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,6 +81,25 @@ class MarionetteClient {
   // caller that fills the same tree once per capture reads each answer into the same pages.
   // On failure `into` is empty.
   void CommandTree(const std::string& name, const Json::Value& parameters, platform::model::JsonTree& into);
+
+  // One command of a batch (Batch).
+  struct BatchCommand {
+    std::string name;
+    Json::Value parameters;
+    // The answer, read as CommandTree reads it; null: only checked for an error.
+    platform::model::JsonTree* into = nullptr;
+    // Set for a context switch: the context the client is in once it succeeded.
+    std::optional<Context> switchesTo;
+  };
+  static BatchCommand SetContextCommand(Context context);
+  // Sends every command before waiting for any answer. The browser starts each command as
+  // it arrives, in order, and answers each when it is done: a script running in the page's
+  // process goes on while the commands after it run in the browser's own, so their times
+  // overlap. Answers may come in any order; they are matched by id. Once every answer has
+  // arrived, the first failed command (in sending order) throws as Command does; the context
+  // follows every switch that succeeded. A lost connection or the command timeout throws at
+  // once, as Command does.
+  void Batch(std::vector<BatchCommand>& commands);
 
   void NewSession();
   void DeleteSession();

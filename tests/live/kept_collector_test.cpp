@@ -79,21 +79,22 @@ TEST(KeptCollectors, EachNewDocumentGetsTheCollectorOnce) {
   client.SetContext(Context::kContent);
 }
 
-// Each collection starts with the collector of the context the client is in: after a
-// navigation the content collector (its text sent), then the chrome collector first, then
-// the content collector first again (both only called). All give the same scene and the
-// same document.
-TEST(KeptCollectors, EitherOrderGivesTheSameDocument) {
+// Both collectors go in one batch whichever context the client is in: after a navigation
+// (the content collector's text sent), from the chrome context and from the content
+// context (both only called). All give the same scene and the same document, and leave the
+// client in the content context.
+TEST(KeptCollectors, EitherStartingContextGivesTheSameDocument) {
   LiveSession session;
   session.Load("page.html");
   gecko::MarionetteClient& client = session.Client();
-  EXPECT_EQ(client.CurrentContext(), Context::kChrome);  // content first, chrome last
+  EXPECT_EQ(client.CurrentContext(), Context::kContent);
   const std::string scene = platform::model::WriteJson(session.Snapshot().scene.root());
   const std::string xml = testing::MaskIdentities(session.Capture());
   ASSERT_NE(xml.find("Ada"), std::string::npos);
-  for (Context ending : {Context::kContent, Context::kChrome}) {
+  for (Context starting : {Context::kChrome, Context::kContent}) {
+    client.SetContext(starting);
     session.Collect();
-    EXPECT_EQ(client.CurrentContext(), ending);
+    EXPECT_EQ(client.CurrentContext(), Context::kContent);
     EXPECT_EQ(platform::model::WriteJson(session.Snapshot().scene.root()), scene);
     EXPECT_EQ(testing::MaskIdentities(session.Capture()), xml);
   }

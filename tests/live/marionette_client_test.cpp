@@ -124,6 +124,68 @@ TEST(MarionetteClient, AnswersReadIntoTrees) {
                 "sent malformed JSON: Syntax error: value, object or array expected. (at byte 19)");
 }
 
+// A batch's answers come in any order, among events and answers to nothing of it: each
+// lands in its own tree, the first failure throws once all have come, and the context
+// follows the switches that succeeded.
+TEST(MarionetteClient, BatchMatchesAnswersById) {
+  // Reads until `count` more commands have come (a batch may arrive in several pieces).
+  auto readCommands = [](int c, int count) {
+    std::string got;
+    auto commands = [&got] {
+      int n = 0;
+      for (size_t at = got.find(":[0,"); at != std::string::npos; at = got.find(":[0,", at + 1)) ++n;
+      return n;
+    };
+    while (commands() < count) {
+      std::string more = FakePeer::ReadSome(c);
+      if (more.empty()) return;
+      got += more;
+    }
+  };
+  FakePeer peer([&readCommands](int c) {
+    FakePeer::Send(c, FakePeer::kHello);
+    readCommands(c, 4);
+    FakePeer::Send(c, R"([1,2,null,{"value":null}])");
+    FakePeer::Send(c, R"([1,3,null,{"value":"chrome"}])");
+    FakePeer::Send(c, R"([2,"event",{}])");
+    FakePeer::Send(c, R"([1,4,null,{"value":null}])");
+    FakePeer::Send(c, R"([1,99,null,{"value":"stale"}])");
+    FakePeer::Send(c, R"([1,1,null,{"value":"page"}])");
+    readCommands(c, 3);
+    FakePeer::Send(c, R"([1,7,null,{"value":"chrome again"}])");
+    FakePeer::Send(c, R"([1,6,{"error":"javascript error","message":"TypeError: gone"},null])");
+    FakePeer::Send(c, R"([1,5,null,{"value":null}])");
+    readCommands(c, 2);
+    FakePeer::Send(c, R"([1,9,null,{"value":"half"}])");
+    // Closes before answering command 8.
+  });
+  using Context = MarionetteClient::Context;
+  auto client = MarionetteClient::Connect("127.0.0.1", peer.Port(), {1000ms, 2000ms});
+  platform::model::JsonTree page, chrome;
+  auto script = [](platform::model::JsonTree& into) {
+    MarionetteClient::BatchCommand command;
+    command.name = "WebDriver:ExecuteScript";
+    command.parameters["script"] = "return 1;";
+    command.into = &into;
+    return command;
+  };
+  std::vector<MarionetteClient::BatchCommand> batch{script(page), MarionetteClient::SetContextCommand(Context::kChrome),
+                                                   script(chrome), MarionetteClient::SetContextCommand(Context::kContent)};
+  client->Batch(batch);
+  EXPECT_EQ(platform::model::WriteJson(page.root()), R"("page")");
+  EXPECT_EQ(platform::model::WriteJson(chrome.root()), R"("chrome")");
+  EXPECT_EQ(client->CurrentContext(), Context::kContent);
+
+  batch = {MarionetteClient::SetContextCommand(Context::kChrome), script(page), script(chrome)};
+  ExpectFailure([&] { client->Batch(batch); }, kPageScriptFailed, "page script failed: TypeError: gone");
+  EXPECT_TRUE(page.root().isNull());
+  EXPECT_EQ(platform::model::WriteJson(chrome.root()), R"("chrome again")");
+  EXPECT_EQ(client->CurrentContext(), Context::kChrome);
+
+  batch = {script(page), script(chrome)};
+  ExpectFailure([&] { client->Batch(batch); }, kConnectionClosed, "the browser closed the connection");
+}
+
 TEST(MarionetteClient, SilentBrowserTimesOut) {
   FakePeer peer([](int c) {
     FakePeer::Send(c, FakePeer::kHello);
