@@ -127,10 +127,7 @@ class ContentWalker {
         view_(document.DefaultView()),
         pending_(std::move(generator.PendingElementResults())) {
     generator.PendingElementResults().clear();
-    if (size_t nodes = document.NodeCountHint()) {
-      cache_.Reserve(nodes);
-      generator.ReserveNodes(nodes);
-    }
+    if (size_t nodes = document.NodeCountHint()) generator.ReserveNodes(nodes);
   }
 
   int Walk(platform::Element& root);

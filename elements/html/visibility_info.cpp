@@ -42,7 +42,9 @@ bool FFLayoutCache::IsBodyOrRoot(platform::Node& node) const {
 }
 
 int32_t FFLayoutCache::PositionCode(platform::Node& node) {
-  auto [entry, added] = positions_.try_emplace(node.Identity(), kPositionStatic);
+  const uintptr_t identity = node.Identity();
+  if (hasNoted_ && identity == notedIdentity_) return notedCode_;
+  auto [entry, added] = positions_.try_emplace(identity, kPositionStatic);
   if (added) {
     if (auto style = ComputedStyleOf(node)) {
       entry->second = tessivane::PositionCode(style->GetPropertyValue(PropertyNames().position));
@@ -56,17 +58,26 @@ int32_t FFLayoutCache::PositionCode(platform::Node& node) {
 // still being computed (a malformed, cyclic chain) ends the climb like the end of a chain.
 
 std::pair<int32_t, int32_t> FFLayoutCache::OffsetSum(platform::HTMLElement& element) {
+  const uintptr_t identity = element.Identity();
+  if (const auto* known = offsets_.find(identity); known && known->second.done) {
+    return {ClampToInt32(known->second.top), ClampToInt32(known->second.left)};
+  }
+  // The element's own sum is not kept (see the header): the climb starts at its offset
+  // parent, and meeting the element again ends it as a cycle would.
   std::vector<Ref<platform::HTMLElement>>& chain = offsetChain_;
   chain.clear();
   Sum above;
-  for (auto current = platform::MakeRef(&element); current;) {
-    auto [entry, added] = offsets_.try_emplace(current->Identity());
+  auto parent = element.OffsetParent();
+  for (auto current = parent ? parent->AsHTMLElement() : nullptr; current;) {
+    const uintptr_t currentIdentity = current->Identity();
+    if (currentIdentity == identity) break;
+    auto [entry, added] = offsets_.try_emplace(currentIdentity);
     if (!added) {
       if (entry->second.done) above = entry->second;
       break;
     }
     chain.push_back(current);
-    auto parent = current->OffsetParent();
+    parent = current->OffsetParent();
     current = parent ? parent->AsHTMLElement() : nullptr;
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -76,6 +87,8 @@ std::pair<int32_t, int32_t> FFLayoutCache::OffsetSum(platform::HTMLElement& elem
     offsets_[(*it)->Identity()] = above;
   }
   chain.clear();
+  above.top += element.OffsetTop();
+  above.left += element.OffsetLeft();
   return {ClampToInt32(above.top), ClampToInt32(above.left)};
 }
 

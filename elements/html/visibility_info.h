@@ -37,21 +37,22 @@ class FFLayoutCache {
   FFLayoutCache(const FFLayoutCache&) = delete;
   FFLayoutCache& operator=(const FFLayoutCache&) = delete;
 
-  // Room for the values of a document of about `nodes` nodes: every element gets a position
-  // code and an offset sum, so those tables are sized once rather than grown during a walk.
-  void Reserve(size_t nodes) {
-    positions_.reserve(nodes);
-    offsets_.reserve(nodes);
-  }
   bool IsBodyOrRoot(platform::Node& node) const;
   // The position code of a node's computed style (1 for non-elements).
   int32_t PositionCode(platform::Node& node);
   // Records the position code its caller has read from the node's computed style, so
-  // that the style is not read again.
+  // that the style is not read again. Only the last noted node is kept (the walk notes
+  // each node just before capturing it): a table entry per node would cost a cache miss
+  // per node on a large page, and ancestors' codes are asked for rarely (absolutely
+  // positioned elements), then read once and kept.
   void NotePositionCode(platform::Node& node, int32_t code) {
-    positions_.try_emplace(node.Identity(), code);
+    notedIdentity_ = node.Identity();
+    notedCode_ = code;
+    hasNoted_ = true;
   }
-  // Sum of offsetTop and offsetLeft of the element and its offset parents.
+  // Sum of offsetTop and offsetLeft of the element and its offset parents. Only the offset
+  // parents' sums are kept: most elements are no one's offset parent, and an element
+  // asked for as one later has its sum computed then.
   std::pair<int32_t, int32_t> OffsetSum(platform::HTMLElement& element);
   // Where the scroll correction of an absolutely positioned element starts, given its
   // parent: one node above the nearest positioned ancestor, or the body or root element.
@@ -72,6 +73,9 @@ class FFLayoutCache {
   };
   platform::Node* body_;
   platform::Node* root_;
+  uintptr_t notedIdentity_ = 0;
+  int32_t notedCode_ = 0;
+  bool hasNoted_ = false;
   NodeMap<int32_t> positions_;
   NodeMap<Sum> offsets_;
   NodeMap<Sum> corrections_;

@@ -80,6 +80,11 @@ class ModelDocument {
   void Changed() { ++generation_; }
   uint64_t Generation() const { return generation_; }
   const NodeCache& Cache(NodeIndex node);
+  // Asks the processor to load a node's cached values, when they are made (a hint only:
+  // nothing is read or computed).
+  void PrefetchCache(NodeIndex node) const {
+    if (node < cache_.size()) __builtin_prefetch(&cache_[node]);
+  }
   NodeIndex DocumentElement();  // kNone without one
   NodeIndex Body();             // the BODY or FRAMESET child of an HTML root, or kNone
   NodeIndex ElementById(const std::u16string& id);

@@ -81,6 +81,18 @@ NodeExtras& ModelNode::Extras() {
   return *extras_;
 }
 
+void ModelNode::PrefetchNode() const {
+  const char* lines = reinterpret_cast<const char*>(this);
+  for (size_t offset = 0; offset + 64 < sizeof(ModelNode); offset += 64) __builtin_prefetch(lines + offset);
+  document_->PrefetchCache(index_);
+}
+
+void ModelNode::PrefetchLists() const {
+  if (!data.attributes.empty()) __builtin_prefetch(data.attributes.data());
+  if (!data.style.empty()) __builtin_prefetch(data.style.data());
+  if (!data.children.empty()) __builtin_prefetch(data.children.data());
+}
+
 std::u16string_view ModelNode::LocalNameView() const {
   std::u16string_view name = data.name;
   size_t colon = name.find(u':');
@@ -173,15 +185,23 @@ Ref<NodeList> ModelNode::ChildNodes() {
   return Ref<NodeList>(extras.children.get());
 }
 
+// A walk asks for a node's first child just before it visits it, and for the next
+// sibling when it starts visiting a node (whose lines it asked for one node earlier): the
+// node answered and this node's lists are about to be read.
 Ref<platform::Node> ModelNode::FirstChild() {
   if (data.children.empty()) return nullptr;
-  return Ref<platform::Node>(document_->Node(data.children.front()).NodePtr());
+  ModelNode& child = document_->Node(data.children.front());
+  child.PrefetchNode();
+  return Ref<platform::Node>(child.NodePtr());
 }
 
 Ref<platform::Node> ModelNode::NextSibling() {
+  PrefetchLists();
   const std::vector<NodeIndex>* list = SiblingList();
   if (!list || position + 1 >= list->size()) return nullptr;
-  return Ref<platform::Node>(document_->Node((*list)[position + 1]).NodePtr());
+  ModelNode& sibling = document_->Node((*list)[position + 1]);
+  sibling.PrefetchNode();
+  return Ref<platform::Node>(sibling.NodePtr());
 }
 
 bool ModelNode::HasChildNodes() { return !data.children.empty(); }

@@ -86,6 +86,13 @@ class alignas(64) ModelNode final : public HTMLElement,
   // The list (children or anonymous children) that holds this node, or nullptr.
   const std::vector<NodeIndex>* SiblingList() const;
   NodeExtras& Extras();
+  // Hints for the processor, which a walk gives for the nodes it will visit next, so that
+  // their cache misses overlap instead of following each other: PrefetchNode asks for the
+  // node's lines a capture reads (all but the last) and its cached values; PrefetchLists,
+  // once those lines are in, for the blocks the node's lists point to. Nothing is read
+  // but the node's own list pointers.
+  void PrefetchNode() const;
+  void PrefetchLists() const;
 
   // Node.
   void AddRef() override;

@@ -47,6 +47,41 @@ TEST(Visibility, ScrolledAncestorsCorrectDocumentCoordinatesExceptForFixedOnes) 
   }
 }
 
+// Document coordinates add up the offsets along the offset-parent chain. The walk meets each
+// offset parent before the elements inside it, so a parent's own sum is asked for again when
+// the first element inside it is captured, and taken as known by the next ones.
+TEST(Visibility, DocumentCoordinatesSumTheOffsetParentChain) {
+  PageScene scene;
+  SceneNode body = scene.Page().Root("html").Add("body");
+  SceneNode outer = body.Add("div").Key("outer").Style("position", "relative").Box(0, 100, 400, 400).Border(3);
+  SceneNode inner = outer.Add("div").Key("inner").Style("position", "relative").Box(10, 150, 300, 300).Border(2);
+  inner.Add("a").Key("first").Box(20, 180, 10, 10);
+  inner.Add("a").Key("second").Box(40, 200, 10, 10);
+  outer.Add("a").Key("beside").Box(50, 120, 10, 10);
+  SceneNode cell = body.Add("table").Key("table").Box(0, 600, 200, 100).Add("tbody").Add("tr").Add("td");
+  cell.Key("cell").Box(5, 610, 50, 20).Add("a").Key("inCell").Box(8, 615, 10, 10);
+  PageCapture capture(scene);
+  ASSERT_EQ(capture.Walk(), 0);
+
+  struct Case {
+    const char* key;
+    int32_t top, left;
+  } cases[] = {
+      {"outer", 100, 0},
+      {"inner", 147, 7},    // 47 and 7 inside the outer box's 3-pixel border
+      {"first", 175, 15},   // 28 and 8 inside the inner box's 2-pixel border
+      {"second", 195, 35},  // the inner box's sum, now known
+      {"beside", 117, 47},
+      {"inCell", 615, 8},   // 5 and 3 inside the cell, whose offset parent is its table
+  };
+  for (const Case& c : cases) {
+    FFHTMLElement* element = capture.Element(c.key);
+    ASSERT_NE(element, nullptr) << c.key;
+    EXPECT_EQ(element->GetDocumentTop(), c.top) << c.key;
+    EXPECT_EQ(element->GetDocumentLeft(), c.left) << c.key;
+  }
+}
+
 // A page element standing in for the walker's, with what stacking reads.
 FFHTMLElement* Positioned(int32_t position, int32_t zIndex, const char16_t* tag = u"SPAN",
                           int32_t overflow = kOverflowVisible) {
