@@ -17,16 +17,6 @@ struct alignas(std::max_align_t) AllocationHeader {
   bool inArena;
 };
 
-// The element written next, while this one is written: its object and what the capture put
-// right after it in the arena (its id, path pieces and texts). On a large page these lines
-// have long left the caches; the hint costs nothing when they have not.
-void PrefetchForWriting(const FFElement* element) {
-  constexpr size_t kLines = 10;
-  if (!element) return;
-  const char* start = reinterpret_cast<const char*>(element);
-  for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(start + line * 64, 0, 1);
-}
-
 void* Place(void* memory, size_t size, bool inArena) {
   auto* header = static_cast<AllocationHeader*>(memory);
   header->size = size;
@@ -151,7 +141,6 @@ int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream
     Frame& frame = stack.back();
     if (frame.next != frame.element->children_.end()) {
       FFElement* child = *frame.next++;
-      PrefetchForWriting(child->children_.first_ ? child->children_.first_ : child->nextSibling_);
       if ((result = child->WriteEnvelopeHead(xml, stream)) != 0) return result;
       WriteMarkup(xml, stream, u"<CHILDREN>");
       if (child->ItemRecordsFirst() && (result = child->WriteItemRecordsToStream(xml, stream)) != 0) return result;
