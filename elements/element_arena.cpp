@@ -67,9 +67,10 @@ void* FFElementArena::Allocate(size_t size) {
 
 FFArenaText::FFArenaText(FFElementArena* arena, size_t size) {
   if (size == 0) return;
-  if (size > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-  const size_t bytes = size * sizeof(char16_t);
+  if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  const size_t bytes = (size + 1) * sizeof(char16_t);
   data_ = static_cast<char16_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+  data_[size] = 0;
   size_ = static_cast<uint32_t>(size);
   onHeap_ = arena == nullptr;
 }

@@ -99,16 +99,8 @@ void WriteTrustedProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16s
                 });
 }
 
-void WriteAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, const std::u16string& stated,
-                            std::u16string_view type, const std::u16string& value) {
-  // Line breaks in a name become spaces; the copy is made only when there are some.
-  std::u16string replaced;
-  if (stated.find_first_of(u"\r\n") != std::u16string::npos) {
-    replaced = stated;
-    std::replace_if(replaced.begin(), replaced.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; },
-                    u' ');
-  }
-  const std::u16string& name = replaced.empty() ? stated : replaced;
+void WriteNamedAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, const XMLText& name,
+                                 std::u16string_view type, const XMLText& value) {
   const std::u16string_view middle = kHiddenFalse;
   if (XMLWriteBuffer* buffer = stream.buffer()) {
     buffer->AppendUnits(kHeadOpen);
@@ -124,6 +116,18 @@ void WriteAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, const s
   const char16_t* composed = text.Terminate((out << middle << type << kHeadClose).end());
   xml.WriteValueNode(stream, u"<PROP><NAME>", composed, name);
   xml.WriteValueNode(stream, u"", u"</VALUE></PROP>", value);
+}
+
+void WriteAttributeProperty(const XMLUtilWrapper& xml, XMLStream stream, const XMLText& stated,
+                            std::u16string_view type, const XMLText& value) {
+  // Line breaks in a name become spaces; the copy is made only when there are some.
+  if (!stated.IsNull() && stated.view().find_first_of(u"\r\n") != std::u16string_view::npos) {
+    std::u16string replaced(stated.view());
+    std::replace_if(replaced.begin(), replaced.end(), [](char16_t c) { return c == u'\r' || c == u'\n'; },
+                    u' ');
+    return WriteNamedAttributeProperty(xml, stream, replaced, type, value);
+  }
+  WriteNamedAttributeProperty(xml, stream, stated, type, value);
 }
 
 }  // namespace
@@ -218,12 +222,12 @@ void EndFilledValue(XMLWriteBuffer& buffer, char16_t* value, size_t length) {
 }
 
 void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
-                         int hidden, const std::u16string& value) {
+                         int hidden, const XMLText& value) {
   WriteProperty(xml, stream, name, hidden, u"STRING", value);
 }
 
 void WriteUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
-                      int hidden, const std::u16string& value) {
+                      int hidden, const XMLText& value) {
   WriteProperty(xml, stream, name, hidden, u"URL", value);
 }
 
@@ -267,13 +271,13 @@ void WriteRectProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16stri
                 });
 }
 
-void WriteAttributeStringProperty(const XMLUtilWrapper& xml, XMLStream stream,
-                                  const std::u16string& name, const std::u16string& value) {
+void WriteAttributeStringProperty(const XMLUtilWrapper& xml, XMLStream stream, const XMLText& name,
+                                  const XMLText& value) {
   WriteAttributeProperty(xml, stream, name, u"STRING", value);
 }
 
-void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream,
-                               const std::u16string& name, const std::u16string& value) {
+void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, const XMLText& name,
+                               const XMLText& value) {
   WriteAttributeProperty(xml, stream, name, u"URL", value);
 }
 

@@ -18,9 +18,9 @@ void WriteProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_v
                    std::u16string_view type, const XMLText& value);
 
 void WriteStringProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
-                         int hidden, const std::u16string& value);
+                         int hidden, const XMLText& value);
 void WriteUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
-                      int hidden, const std::u16string& value);
+                      int hidden, const XMLText& value);
 // Numbers, booleans and rectangles need no escaping: each is written as one tag.
 void WriteBoolProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16string_view name,
                        int hidden, int value);
@@ -38,10 +38,10 @@ void WriteRectProperty(const XMLUtilWrapper& xml, XMLStream stream, std::u16stri
 
 // Properties named by the page (HTML attributes): the name is made safe, with line
 // breaks turned into spaces, and never hidden.
-void WriteAttributeStringProperty(const XMLUtilWrapper& xml, XMLStream stream,
-                                  const std::u16string& name, const std::u16string& value);
-void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream,
-                               const std::u16string& name, const std::u16string& value);
+void WriteAttributeStringProperty(const XMLUtilWrapper& xml, XMLStream stream, const XMLText& name,
+                                  const XMLText& value);
+void WriteAttributeUrlProperty(const XMLUtilWrapper& xml, XMLStream stream, const XMLText& name,
+                               const XMLText& value);
 
 // One <RECT> block.
 void WriteRect(const XMLUtilWrapper& xml, XMLStream stream, const Rect& rect);

@@ -44,6 +44,11 @@ class XMLText {
  public:
   XMLText(const char16_t* text) : text_(text) {}
   XMLText(const std::u16string& text) : text_(text.c_str()), size_(text.size()), string_(true) {}
+  // Units followed in memory by U+0000 (not counted), as a string's are; they may hold
+  // U+0000 themselves.
+  static XMLText Terminated(std::u16string_view text) {
+    return XMLText(text.empty() ? u"" : text.data(), text.size());
+  }
   XMLText(const XMLText&) = delete;
   XMLText& operator=(const XMLText&) = delete;
 
@@ -58,6 +63,8 @@ class XMLText {
   bool MayHoldNul() const { return string_; }
 
  private:
+  XMLText(const char16_t* text, std::size_t size) : text_(text), size_(size), string_(true) {}
+
   const char16_t* text_;
   std::size_t size_ = 0;
   bool string_ = false;

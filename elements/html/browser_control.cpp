@@ -438,7 +438,11 @@ int FFHTMLBrowserControl::WriteJavaScriptResultBlock(const XMLUtilWrapper& xml,
 
 int FFHTMLBrowserControl::WriteDocumentBlock(const XMLUtilWrapper& xml, XMLStream stream) const {
   xml.WriteTag(stream, u"<HTMLDOCUMENT>");
-  for (const std::u16string& chunk : recordChunks_) xml.WriteTrustedText(stream, chunk);
+  // The records hold the library's own escaping and plain values only, never U+0000: they
+  // are copied as they stand, without another pass over them.
+  for (const std::u16string& chunk : recordChunks_) {
+    if (!chunk.empty()) xml.CopyTrustedBufferToStream(stream, chunk.data(), static_cast<int>(chunk.size()));
+  }
   xml.WriteTag(stream, u"</HTMLDOCUMENT>");
   return 0;
 }

@@ -39,7 +39,7 @@ Rect Enclose(const Rect& a, const Rect& b) {
 
 // The number at the start of the text, read as wcstod reads it (0 when there is none).
 // Only ASCII can belong to a number, so anything else ends it.
-double ParseLeadingDouble(const std::u16string& text) {
+double ParseLeadingDouble(std::u16string_view text) {
   std::string narrow;
   narrow.reserve(text.size());
   for (char16_t c : text) {
@@ -92,7 +92,7 @@ int FFHTMLAnchor::CaptureProperties() {
   if (result != 0) return result;
   if (!node_) return 0;
 
-  if (auto anchor = node_->AsHTMLAnchorElement()) href_ = anchor->Href();
+  if (auto anchor = node_->AsHTMLAnchorElement()) href_ = FFArenaText(TextArena(), anchor->Href());
   bool haveOnClick = false, haveTitle = false;
   for (const auto& [name, value] : attributes_) {
     if (!haveOnClick && EqualsIgnoringAsciiCase(name, u"onclick")) {
@@ -108,10 +108,11 @@ int FFHTMLAnchor::CaptureProperties() {
   // Line boxes, from viewport to screen coordinates.
   FFDocumentHost* host = GetDocumentHost();
   const Rect hostRect = host ? host->GetBrowserClientRect() : Rect{};
+  std::vector<Rect> rectangles;
   if (auto element = node_->AsElement()) {
     for (const platform::DOMRect& line : element->GetClientRects()) {
       Rect rect = Offset(ConvertClientRect(line), hostRect.left, hostRect.top);
-      if (!IsRectEmpty(rect)) rectangles_.push_back(rect);
+      if (!IsRectEmpty(rect)) rectangles.push_back(rect);
     }
   }
 
@@ -130,10 +131,10 @@ int FFHTMLAnchor::CaptureProperties() {
     if (!child->AsHTMLElement()) continue;
     Rect rect = ComputeVisibility(*child, host, cache).rect;
     if (IsRectEmpty(rect)) continue;
-    const size_t lines = rectangles_.size();
+    const size_t lines = rectangles.size();
     for (size_t i = 0; i < lines; ++i) {
-      if (!IsRectEmpty(IntersectRects(rect, rectangles_[i]))) {
-        rectangles_.push_back(rect);
+      if (!IsRectEmpty(IntersectRects(rect, rectangles[i]))) {
+        rectangles.push_back(rect);
         break;
       }
     }
@@ -147,16 +148,17 @@ int FFHTMLAnchor::CaptureProperties() {
                      !visibilityHidden_
                  ? 1
                  : 0;
-  if (rectangles_.empty() && !IsRectEmpty(screenRect_)) rectangles_.push_back(screenRect_);
+  if (rectangles.empty() && !IsRectEmpty(screenRect_)) rectangles.push_back(screenRect_);
+  rectangles_ = FFArenaArray<Rect>(TextArena(), rectangles);
   return 0;
 }
 
 int FFHTMLAnchor::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteUrlProperty(xml, stream, u"Href", 0, href_);
-  WriteStringProperty(xml, stream, u"On Click", 0, onClick_);
-  WriteStringProperty(xml, stream, u"Title", 0, title_);
+  WriteUrlProperty(xml, stream, u"Href", 0, href_.Text());
+  WriteStringProperty(xml, stream, u"On Click", 0, XMLText::Terminated(onClick_));
+  WriteStringProperty(xml, stream, u"Title", 0, XMLText::Terminated(title_));
   xml.WriteTag(stream, u"<RECTANGLES>");
   for (const Rect& rect : rectangles_) WriteRect(xml, stream, rect);
   xml.WriteTag(stream, u"</RECTANGLES>");
@@ -175,8 +177,8 @@ int FFHTMLImg::CaptureProperties() {
   if (result != 0) return result;
   if (image_) {
     isMap_ = image_->IsMap() ? 1 : 0;
-    useMap_ = image_->UseMap();
-    src_ = image_->Src();
+    useMap_ = FFArenaText(TextArena(), image_->UseMap());
+    src_ = FFArenaText(TextArena(), image_->Src());
   }
   return 0;
 }
@@ -190,8 +192,8 @@ int FFHTMLImg::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stre
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
   WriteBoolProperty(xml, stream, u"Is Map", 0, isMap_);
-  WriteUrlProperty(xml, stream, u"Use Map", 0, useMap_);
-  WriteUrlProperty(xml, stream, u"Src", 0, src_);
+  WriteUrlProperty(xml, stream, u"Use Map", 0, useMap_.Text());
+  WriteUrlProperty(xml, stream, u"Src", 0, src_.Text());
   return 0;
 }
 

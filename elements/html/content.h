@@ -21,11 +21,17 @@ class FFHTMLAnchor : public FFHTMLElement {
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+ protected:
+  bool HoldsNothingToFree() const override {
+    return href_.InArena() && rectangles_.InArena() && HoldsNothingToFreeHere();
+  }
+
  private:
-  std::u16string href_;
-  std::u16string onClick_;
-  std::u16string title_;
-  std::vector<Rect> rectangles_;
+  FFArenaText href_;
+  // Views of the attribute list's values (terminated there).
+  std::u16string_view onClick_;
+  std::u16string_view title_;
+  FFArenaArray<Rect> rectangles_;
 };
 
 // IMG, with its image-map attributes.
@@ -39,11 +45,16 @@ class FFHTMLImg : public FFHTMLElement {
   void ReleaseNode() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+ protected:
+  bool HoldsNothingToFree() const override {
+    return !image_ && useMap_.InArena() && src_.InArena() && HoldsNothingToFreeHere();
+  }
+
  private:
   platform::Ref<platform::HTMLImageElement> image_;
   int isMap_ = 0;
-  std::u16string useMap_;
-  std::u16string src_;
+  FFArenaText useMap_;
+  FFArenaText src_;
 };
 
 // LABEL: gives its text to the control it labels once the whole tree exists.

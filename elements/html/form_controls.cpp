@@ -50,7 +50,7 @@ std::u16string TrimWhiteSpace(const std::u16string& text) {
 }
 
 // The text a push button shows without a value of its own.
-std::u16string DefaultButtonText(const std::u16string& type) {
+std::u16string DefaultButtonText(std::u16string_view type) {
   if (FormTextEquals(type, u"submit")) return u"Submit";
   if (FormTextEquals(type, u"reset")) return u"Reset";
   return std::u16string();
@@ -58,7 +58,7 @@ std::u16string DefaultButtonText(const std::u16string& type) {
 
 }  // namespace
 
-bool FormTextEquals(const std::u16string& text, std::u16string_view lowerCase) {
+bool FormTextEquals(std::u16string_view text, std::u16string_view lowerCase) {
   if (text.size() != lowerCase.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
@@ -128,12 +128,13 @@ FFHTMLInput::FFHTMLInput(const FFHTMLElementInfo& info) : FFHTMLElement(info) {
 int FFHTMLInput::CaptureProperties() {
   int result = FFHTMLElement::CaptureProperties();
   if (result != 0 || !input_) return result;
-  inputType_ = input_->Type();
-  name_ = input_->Name();
-  inputValue_ = input_->Value();
+  FFElementArena* arena = TextArena();
+  inputType_ = FFArenaText(arena, input_->Type());
+  name_ = FFArenaText(arena, input_->Name());
+  inputValue_ = FFArenaText(arena, input_->Value());
   readOnly_ = input_->ReadOnly() ? 1 : 0;
   enabled_ = input_->Disabled() ? 0 : 1;
-  src_ = input_->Src();
+  src_ = FFArenaText(arena, input_->Src());
   return 0;
 }
 
@@ -146,24 +147,25 @@ int FFHTMLInput::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream st
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
   WriteBoolProperty(xml, stream, u"Read Only", 0, readOnly_);
-  WriteStringProperty(xml, stream, u"Input Type", 0, inputType_);
-  WriteStringProperty(xml, stream, u"Input Value", 0, inputValue_);
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteUrlProperty(xml, stream, u"Src", 0, src_);
+  WriteStringProperty(xml, stream, u"Input Type", 0, inputType_.Text());
+  WriteStringProperty(xml, stream, u"Input Value", 0, inputValue_.Text());
+  WriteStringProperty(xml, stream, u"Name", 0, name_.Text());
+  WriteUrlProperty(xml, stream, u"Src", 0, src_.Text());
   return 0;
 }
 
 int FFHTMLInputPushButton::CaptureProperties() {
   int result = FFHTMLInput::CaptureProperties();
   if (result != 0) return result;
-  text_ = inputValue_.empty() ? DefaultButtonText(inputType_) : inputValue_;
+  text_ = inputValue_.Empty() ? FFArenaText(TextArena(), DefaultButtonText(inputType_))
+                              : FFArenaText(TextArena(), inputValue_.View());
   return 0;
 }
 
 int FFHTMLInputPushButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLInput::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteStringProperty(xml, stream, u"Text", 0, text_.Text());
   return 0;
 }
 
@@ -238,7 +240,7 @@ int FFHTMLInputEditBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLSt
   if (result != 0) return result;
   WriteBoolProperty(xml, stream, u"Password", 0, password_);
   WriteBoolProperty(xml, stream, u"Multiple Lines", 0, 0);
-  WriteStringProperty(xml, stream, u"Text", 0, inputValue_);
+  WriteStringProperty(xml, stream, u"Text", 0, inputValue_.Text());
   WriteIntProperty(xml, stream, u"Selection Begin Position", 0, selectionStart_);
   WriteIntProperty(xml, stream, u"Selection End Position", 0, selectionEnd_);
   WriteIntProperty(xml, stream, u"Maximum Length", 0, maxLength_);

@@ -10,7 +10,7 @@
 namespace tessivane {
 
 // Text comparison of form-control types ("submit", "off", ...): ASCII letters ignore case.
-bool FormTextEquals(const std::u16string& text, std::u16string_view lowerCase);
+bool FormTextEquals(std::u16string_view text, std::u16string_view lowerCase);
 
 // The proportional page lengths of a track of length `track`: U before the thumb (from
 // the scroll offset), D after it (from what is left below the visible part). Zero when
@@ -54,12 +54,18 @@ class FFHTMLInput : public FFHTMLElement {
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
  protected:
+  // The input's own members hold nothing to free (its texts live in the arena).
+  bool HoldsNothingToFreeInInput() const {
+    return !input_ && inputType_.InArena() && name_.InArena() && inputValue_.InArena() && src_.InArena() &&
+           HoldsNothingToFreeHere();
+  }
+
   platform::Ref<platform::HTMLInputElement> input_;
-  std::u16string inputType_;
-  std::u16string name_;
-  std::u16string inputValue_;
+  FFArenaText inputType_;  // texts in the capture's arena, as the id
+  FFArenaText name_;
+  FFArenaText inputValue_;
   int readOnly_ = 0;
-  std::u16string src_;
+  FFArenaText src_;
 };
 
 class FFHTMLInputPushButton : public FFHTMLInput {
@@ -69,8 +75,11 @@ class FFHTMLInputPushButton : public FFHTMLInput {
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+ protected:
+  bool HoldsNothingToFree() const override { return text_.InArena() && HoldsNothingToFreeInInput(); }
+
  private:
-  std::u16string text_;
+  FFArenaText text_;
 };
 
 class FFHTMLInputRadioButton : public FFHTMLInput {
@@ -101,6 +110,9 @@ class FFHTMLInputEditBox : public FFHTMLInput {
   int CaptureProperties() override;
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+ protected:
+  bool HoldsNothingToFree() const override { return HoldsNothingToFreeInInput(); }
+
  private:
   // Whether the browser's autocomplete pop-up of this process is showing.
   static bool AutoCompletePopupVisible();
@@ -119,6 +131,9 @@ class FFHTMLInputGeneric : public FFHTMLInput {
   using FFHTMLInput::FFHTMLInput;
   FFElementType GetElementType() const override { return kHTMLInputGeneric; }
   std::u16string GetSubType() const override { return u"InputHTMLElement"; }
+
+ protected:
+  bool HoldsNothingToFree() const override { return HoldsNothingToFreeInInput(); }
 };
 
 // TEXTAREA.

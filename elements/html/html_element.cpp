@@ -29,23 +29,9 @@ constexpr std::u16string_view kUrlAttributes[] = {u"src",   u"url",     u"href",
 
 constexpr std::u16string_view kDocumentLevelTags[] = {u"BODY", u"HTML", u"FRAMESET"};
 
-bool IsUrlAttribute(const std::u16string& name) {
+bool IsUrlAttribute(std::u16string_view name) {
   return std::find(std::begin(kUrlAttributes), std::end(kUrlAttributes), name) !=
          std::end(kUrlAttributes);
-}
-
-// Sorts by name, keeping of each name the value read last.
-void SortAttributes(FFAttributeList& attributes) {
-  if (attributes.size() < 2) return;
-  std::stable_sort(attributes.begin(), attributes.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  size_t kept = 0;
-  for (size_t i = 0; i < attributes.size(); ++i) {
-    if (i + 1 < attributes.size() && attributes[i + 1].first == attributes[i].first) continue;
-    if (kept != i) attributes[kept] = std::move(attributes[i]);
-    ++kept;
-  }
-  attributes.resize(kept);
 }
 
 bool IsHostType(const FFElement* element) {
@@ -102,6 +88,11 @@ FFDocumentHost* FFHTMLElement::GetDocumentHost() {
   return host ? host->AsDocumentHost() : nullptr;
 }
 
+FFElementArena* FFHTMLElement::TextArena() const {
+  FFSnapshotGenerator* generator = GetGenerator();
+  return generator ? &generator->ElementArena() : nullptr;
+}
+
 std::u16string FFHTMLElement::BrowserSubType() const {
   return u"Browser" + std::u16string(ArchetypeName(GetElementType()));
 }
@@ -154,12 +145,15 @@ int FFHTMLElement::CaptureProperties() {
   if (node_) {
     FFAttributesMap map(*node_);
     uint32_t count = map.GetCount();
-    attributes_.reserve(count);
-    std::u16string name, value;
-    for (uint32_t i = 0; i < count; ++i) {
-      if (map.GetItem(i, name, value)) attributes_.emplace_back(std::move(name), std::move(value));
+    if (count != 0) {
+      FFAttributeList::Read read;
+      read.reserve(count);
+      std::u16string name, value;
+      for (uint32_t i = 0; i < count; ++i) {
+        if (map.GetItem(i, name, value)) read.emplace_back(std::move(name), std::move(value));
+      }
+      attributes_ = FFAttributeList(TextArena(), read);
     }
-    SortAttributes(attributes_);
   }
   return 0;
 }
@@ -256,7 +250,7 @@ void FFHTMLElement::FinishCapture() {
 
 bool FFHTMLElement::HoldsNothingToFreeHere() const {
   // The id lives in the arena with the element; paths in the arena release nothing.
-  return !node_ && Inline(tagName_) && Inline(tagId_) && Inline(label_) && attributes_.capacity() == 0 &&
+  return !node_ && Inline(tagName_) && Inline(tagId_) && Inline(label_) && attributes_.InArena() &&
          (elementPath_.InArena() || elementPath_.Empty()) &&
          (fullElementPath_.InArena() || fullElementPath_.Empty());
 }
@@ -315,9 +309,10 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
   }
   if (!label_.empty()) WriteStringProperty(xml, stream, u"Label", 0, label_);
   WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
-  for (const auto& [name, value] : attributes_) {
-    std::u16string shown = u"[" + name + u"]";
-    if (IsUrlAttribute(name)) {
+  for (const FFAttributeList::Entry& attribute : attributes_.Entries()) {
+    const XMLText shown = XMLText::Terminated(attribute.Shown());
+    const XMLText value = XMLText::Terminated(attribute.Value());
+    if (IsUrlAttribute(attribute.Name())) {
       WriteAttributeUrlProperty(xml, stream, shown, value);
     } else {
       WriteAttributeStringProperty(xml, stream, shown, value);

@@ -6,6 +6,7 @@
 
 #include "elements/element_arena.h"
 #include "elements/element_info.h"
+#include "elements/html/attribute_list.h"
 #include "elements/ff_element.h"
 #include "output/rect.h"
 #include "platform/platform.h"
@@ -14,11 +15,6 @@ namespace tessivane {
 
 class FFDocumentHost;
 class FFLayoutCache;
-
-// An element's attributes as name and value, sorted by name in code-unit order, each name
-// once (the last value read for it). A sorted array rather than a node-based map: one
-// allocation for the lot, and elements hold only a few.
-using FFAttributeList = std::vector<std::pair<std::u16string, std::u16string>>;
 
 // Any element of a web page: its node, id, tag, paths, rectangles, visibility, clipping
 // parent, z-index and attributes, the scroll-into-view command and its markup.
@@ -103,6 +99,8 @@ class FFHTMLElement : public FFElement {
   bool HoldsNothingToFreeHere() const;
   // A string whose text lives inside the object.
   static bool Inline(const std::u16string& text) { return text.capacity() <= std::u16string().capacity(); }
+  // Where the element's captured texts go: its capture's arena (null: the heap).
+  FFElementArena* TextArena() const;
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
@@ -114,7 +112,7 @@ class FFHTMLElement : public FFElement {
   std::u16string tagId_;
   SharedPath elementPath_;
   SharedPath fullElementPath_;
-  FFAttributeList attributes_;
+  FFAttributeList attributes_;  // in the capture's arena, as the id
   std::u16string label_;
   FFElement* clippingParent_ = nullptr;  // not owning
   int positioned_ = 0;

@@ -100,5 +100,67 @@ TEST(TextOutput, ValuesOfEveryKindAndLengthAreWrittenExactly) {
   EXPECT_TRUE(whole.load_buffer(document.data(), document.size()));
 }
 
+// Links, images and inputs keep their texts with the capture (not in strings of their own):
+// texts short and long (past the capture's ordinary blocks), needing escaping or holding
+// U+0000, come out as they went in, in every record that carries them.
+TEST(TextOutput, TextsOfLinksImagesAndInputsAreWrittenExactly) {
+  const std::string longPlain(9000, 'y');
+  const struct {
+    std::string value;
+    std::string written;
+  } cases[] = {
+      {"go", "go"},
+      {"", ""},
+      {"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d&apos;"},
+      {"nul\0after"s, "nul" + kReplacement + "after"},
+      {longPlain, longPlain},
+      {longPlain + "\0&"s, longPlain + kReplacement + "&amp;"},
+  };
+  ContentPage page;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& value = cases[i].value;
+    const std::string n = std::to_string(i);
+    page.body.Add("a").Id("link" + n).Attr("href", "page" + n + ".html").Attr("title", value).Attr("onclick", value)
+        .Box(10, 10, 40, 20);
+    // (an image is an element of its own only as an image map)
+    page.body.Add("img").Id("image" + n).Attr("src", "image" + n + ".png").Attr("usemap", value).Attr("ismap", "")
+        .Box(10, 40, 40, 20);
+    page.body.Add("input").Id("field" + n).Attr("type", "text").Attr("name", value).Value(value).Box(10, 70, 40, 20);
+    page.body.Add("input").Id("press" + n).Attr("type", "button").Value(value).Box(10, 100, 40, 20);
+  }
+  page.Capture();
+
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string& written = cases[i].written;
+    const std::string n = std::to_string(i);
+    const std::string link = page.Object("link" + n);
+    EXPECT_NE(link.find(Prop("[onclick]", "STRING", written)), std::string::npos) << "case " << i;
+    EXPECT_NE(link.find(Prop("[title]", "STRING", written)), std::string::npos) << "case " << i;
+    EXPECT_NE(link.find(Prop("Href", "URL", "https://example.com/page" + n + ".html") +
+                        Prop("On Click", "STRING", written) + Prop("Title", "STRING", written) +
+                        Rects({{110, 260, 150, 280}})),
+              std::string::npos)
+        << "case " << i;
+    EXPECT_EQ(page.Own("image" + n, Prop("[usemap]", "URL", written)),
+              Prop("Is Map", "BOOL", "TRUE") + Prop("Use Map", "URL", written) +
+                  Prop("Src", "URL", "https://example.com/image" + n + ".png") + "</PROPERTIES>")
+        << "case " << i;
+    const std::string field = page.Object("field" + n);
+    EXPECT_NE(field.find(Prop("Input Type", "STRING", "text") + Prop("Input Value", "STRING", written) +
+                         Prop("Name", "STRING", written) + Prop("Src", "URL", "")),
+              std::string::npos)
+        << "case " << i;
+    EXPECT_NE(field.find(Prop("Text", "STRING", written)), std::string::npos) << "case " << i;
+    // A button without a value shows no text of its own ("button" has no default).
+    EXPECT_NE(page.Object("press" + n).find(Prop("Input Value", "STRING", written) + Prop("Name", "STRING", "") +
+                                            Prop("Src", "URL", "") + Prop("Text", "STRING", written)),
+              std::string::npos)
+        << "case " << i;
+  }
+  pugi::xml_document whole;
+  const std::string document = "<CAPTURE>" + page.xml + "</CAPTURE>";
+  EXPECT_TRUE(whole.load_buffer(document.data(), document.size()));
+}
+
 }  // namespace
 }  // namespace tessivane::testing

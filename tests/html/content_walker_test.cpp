@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "elements/element_factory.h"
 #include "page_fixture.h"
 
 namespace tessivane::testing {
@@ -200,6 +201,34 @@ TEST(ContentWalker, ElementsDropTheirNodesAsTheirCaptureEndsUnlessTheyNeedThemLa
   EXPECT_NE(capture.Write(*elements["row2"]).find(Prop("Row Index", "INT", "1", true)), std::string::npos);
   capture.Host().ReleaseNode();
   EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
+}
+
+// Links, images and inputs keep their texts and attributes in the capture's arena; made
+// outside a capture (no generator) they keep them on the heap and free them when deleted
+// (LeakSanitizer checks). Either way they write the same records.
+TEST(ContentWalker, PageElementsMadeOutsideACaptureWriteTheSameAndFreeTheirTexts) {
+  const std::string longText(9000, 'z');
+  PageScene scene;
+  SceneNode body = scene.Page().Root("html").Add("body");
+  body.Add("a").Key("A").Attr("href", longText).Attr("title", "t&" + longText).Attr("onclick", "go()").Box(0, 0, 5, 5);
+  body.Add("img").Key("IMG").Attr("src", longText).Attr("usemap", "#" + longText);
+  body.Add("input").Key("INPUT").Attr("type", "text").Attr("name", longText).Value("v&" + longText);
+  PageCapture capture(scene);
+  for (const char* key : {"A", "IMG", "INPUT"}) {
+    std::string written[2];
+    for (int inCapture = 0; inCapture < 2; ++inCapture) {
+      FFHTMLElementInfo info(inCapture ? &capture.Generator() : nullptr, capture.NodeRef(key));
+      info.tagName = std::u16string(key, key + std::char_traits<char>::length(key));
+      std::unique_ptr<FFElement> element(FFElementFactory::GetInstance().CreateHTMLElement(info));
+      ASSERT_NE(element, nullptr) << key;
+      ASSERT_EQ(element->Capture(), 0) << key;
+      element->PostProcess();
+      const std::string whole = capture.Write(*element);
+      written[inCapture] = whole.substr(std::min(whole.size(), whole.find("<PROP><NAME>Tag Name")));
+    }
+    EXPECT_EQ(written[0], written[1]) << key;
+    EXPECT_GT(CountOf(written[0], longText), 1u) << key;
+  }
 }
 
 TEST(ContentWalker, CaptureFailureEndsTheWalk) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "elements/element_arena.h"
+#include "elements/html/attribute_list.h"
+#include "output/rect.h"
 #include "elements/shared_path.h"
 
 #include "support/xml_stream.h"
@@ -265,6 +267,8 @@ TEST(ArenaText, KeepsItsUnitsInAnArenaOrOnTheHeap) {
     SCOPED_TRACE(where ? "arena" : "heap");
     FFArenaText text(where, std::u16string_view(u"4100:HTML:DIV:17\0x", 18));
     EXPECT_EQ(text.View(), std::u16string_view(u"4100:HTML:DIV:17\0x", 18));
+    EXPECT_EQ(text.View().data()[18], u'\0');  // terminated for the XML library
+    EXPECT_EQ(text.Text().get(), std::u16string(u"4100:HTML:DIV:17\uFFFDx"));
     FFArenaText moved(std::move(text));
     EXPECT_TRUE(text.Empty());
     EXPECT_EQ(moved.View().size(), 18u);
@@ -274,6 +278,46 @@ TEST(ArenaText, KeepsItsUnitsInAnArenaOrOnTheHeap) {
     FFArenaText empty(where, std::u16string_view());
     EXPECT_TRUE(empty.Empty());
     EXPECT_EQ(empty.View(), u"");
+  }
+}
+
+// Attribute lists and arrays of values in an arena or on the heap (no arena): sorted by name,
+// a repeated name keeping the value read last, every text terminated; moves hand the block
+// over, and heap blocks are freed (LeakSanitizer checks).
+TEST(ArenaText, AttributeListsAndArraysKeepTheirEntriesInAnArenaOrOnTheHeap) {
+  FFElementArena arena;
+  for (FFElementArena* where : {&arena, static_cast<FFElementArena*>(nullptr)}) {
+    SCOPED_TRACE(where ? "arena" : "heap");
+    FFAttributeList::Read read{{u"title", u"first"}, {u"href", u"a.html"}, {u"title", u"last"},
+                               {u"", u""}, {std::u16string(u"d\0t", 3), std::u16string(5000, u'v')}};
+    FFAttributeList list(where, read);
+    EXPECT_EQ(list.InArena(), where != nullptr);
+    std::vector<std::pair<std::u16string, std::u16string>> seen;
+    for (const auto& [name, value] : list) seen.emplace_back(name, value);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::u16string, std::u16string>>{
+                        {u"", u""}, {std::u16string(u"d\0t", 3), std::u16string(5000, u'v')},
+                        {u"href", u"a.html"}, {u"title", u"last"}}));
+    for (const FFAttributeList::Entry& entry : list.Entries()) {
+      EXPECT_EQ(entry.Shown(), u"[" + std::u16string(entry.Name()) + u"]");
+      EXPECT_EQ(entry.Shown().data()[entry.Shown().size()], u'\0');
+      EXPECT_EQ(entry.Value().data()[entry.Value().size()], u'\0');
+    }
+    FFAttributeList moved(std::move(list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(list.InArena());  // an empty list frees nothing
+    FFAttributeList::Read other{{u"id", u"x"}};
+    FFAttributeList assigned(where, other);
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.size(), 4u);
+
+    const Rect rects[] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    FFArenaArray<Rect> array(where, rects);
+    FFArenaArray<Rect> taken(std::move(array));
+    EXPECT_TRUE(array.empty());
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_TRUE(taken.begin()[1] == (Rect{5, 6, 7, 8}));
+    taken = FFArenaArray<Rect>(where, std::span<const Rect>(rects, 1));
+    EXPECT_EQ(taken.size(), 1u);
   }
 }
 
