@@ -235,5 +235,28 @@ TEST(ContentBrowser, HtmlOfTheBrowserIsItsPageMarkup) {
   EXPECT_EQ(stream.Utf8(), "<html><HTML lang=\"en&quot;x\"><body id=\"main\">Hi</body></HTML></html>");
 }
 
+// A capture for WriteControlHTML keeps its page nodes (the markup is read from the live
+// node), so its links, images and inputs are never marked inert: deleting them still frees
+// and releases what they hold (the sanitizer build checks).
+TEST(ContentBrowser, HtmlOfAPageLinkIsItsLiveMarkup) {
+  BrowserScene scene;
+  SceneNode body = scene.pages[0].Root("html").Add("body").Id("main");
+  body.Add("a").Id("go").Attr("href", "next.html").Attr("title", "a&b").AddText("Read on").Box(10, 10, 40, 20);
+  body.Add("img").Attr("src", "plan.png").Attr("usemap", "#rooms").Box(10, 40, 40, 20);
+  body.Add("input").Attr("type", "text").Attr("name", "field").Value("text").Box(10, 70, 40, 20);
+  ContentBrowserCapture run(scene);
+  const std::string all = run.capture.CaptureAndWrite(kBrowserWindow);
+  const std::string id = FindId(all, "HTML", "A");
+  ASSERT_FALSE(id.empty()) << all;
+  int32_t maxItems = -1;
+  int32_t flag = 1;
+  CaptureParameters params{&maxItems, run.capture.Configuration(), &flag, &flag};
+  TestStream stream;
+  ASSERT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(kBrowserWindow), &params, stream,
+                             Wide(id).c_str()),
+            0);
+  EXPECT_EQ(stream.Utf8(), "<A id=\"go\" href=\"next.html\" title=\"a&amp;b\">Read on</A>");
+}
+
 }  // namespace
 }  // namespace tessivane::testing
