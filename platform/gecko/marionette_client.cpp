@@ -185,6 +185,12 @@ size_t MarionetteClient::AwaitMessage(Clock::time_point deadline, const std::str
       throw LiveBrowserError(kCommandTimedOut, "the browser on " + endpoint_ + " sent no answer to " + what +
                                                    " within the timeout");
     }
+    // Acknowledge at once: the browser sends a batch's answers as separate small writes,
+    // and while its first one waits for our acknowledgement the next ones wait with it
+    // (Nagle's rule on its side); a delayed acknowledgement would stall each batch for
+    // the kernel's 40 ms. The setting lapses by itself, so it is renewed on every read.
+    const int quick = 1;
+    setsockopt(socket_, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof quick);
     char chunk[65536];
     ssize_t got = ready > 0 ? recv(socket_, chunk, sizeof chunk, 0) : -1;
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
