@@ -25,6 +25,12 @@ constexpr size_t kAlignment = alignof(std::max_align_t);
 
 size_t RoundUp(size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
 
+// The room of a text of `size` units and its terminating U+0000.
+size_t TextBytes(size_t size) {
+  if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  return (size + 1) * sizeof(char16_t);
+}
+
 }  // namespace
 
 FFElementArena::~FFElementArena() {
@@ -65,35 +71,12 @@ void* FFElementArena::Allocate(size_t size) {
   return room;
 }
 
-FFArenaText::FFArenaText(FFElementArena* arena, size_t size) {
-  if (size == 0) return;
-  if (size >= std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-  const size_t bytes = (size + 1) * sizeof(char16_t);
-  data_ = static_cast<char16_t*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
-  data_[size] = 0;
-  size_ = static_cast<uint32_t>(size);
-  onHeap_ = arena == nullptr;
+FFArenaText::FFArenaText(FFElementArena* arena, size_t size) : units_(arena, size, TextBytes(size)) {
+  if (size != 0) units_.data()[size] = 0;
 }
 
 FFArenaText::FFArenaText(FFElementArena* arena, std::u16string_view text) : FFArenaText(arena, text.size()) {
-  if (!text.empty()) std::memcpy(data_, text.data(), text.size() * sizeof(char16_t));
-}
-
-FFArenaText& FFArenaText::operator=(FFArenaText&& other) noexcept {
-  if (this != &other) {
-    if (onHeap_) ::operator delete(data_);
-    data_ = other.data_;
-    size_ = other.size_;
-    onHeap_ = other.onHeap_;
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.onHeap_ = false;
-  }
-  return *this;
-}
-
-FFArenaText::~FFArenaText() {
-  if (onHeap_) ::operator delete(data_);
+  if (!text.empty()) std::memcpy(units_.data(), text.data(), text.size() * sizeof(char16_t));
 }
 
 }  // namespace tessivane

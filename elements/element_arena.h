@@ -47,88 +47,98 @@ class FFElementArena {
   std::byte* end_ = nullptr;
 };
 
-// An element's text kept in its capture's arena, or on the heap when the element has no
-// arena. Dropping an arena text touches nothing but the holder, so that deleting a capture
-// need not reach its elements' text; and it is half the size of a string. The units are
-// followed by U+0000 (not counted), so the text can go to the XML library as it is.
+// Room for `size` values of T, with `bytes` in all (at least size * sizeof(T); more when the
+// owner keeps texts after the values), in a capture's arena, or on the heap when there is no
+// arena. Only the heap case is freed by the block: dropping a block in an arena touches
+// nothing but its holder, so that deleting a capture need not reach its elements' storage.
+template <typename T>
+class FFArenaBlock {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+ public:
+  FFArenaBlock() = default;
+  // Throws std::bad_alloc; no room is taken for size 0.
+  FFArenaBlock(FFElementArena* arena, size_t size, size_t bytes) {
+    if (size == 0) return;
+    if (size > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+    data_ = static_cast<T*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
+    size_ = static_cast<uint32_t>(size);
+    onHeap_ = arena == nullptr;
+  }
+  FFArenaBlock(FFArenaBlock&& other) noexcept : data_(other.data_), size_(other.size_), onHeap_(other.onHeap_) {
+    other.Forget();
+  }
+  FFArenaBlock& operator=(FFArenaBlock&& other) noexcept {
+    if (this != &other) {
+      if (onHeap_) ::operator delete(data_);
+      data_ = other.data_;
+      size_ = other.size_;
+      onHeap_ = other.onHeap_;
+      other.Forget();
+    }
+    return *this;
+  }
+  ~FFArenaBlock() {
+    if (onHeap_) ::operator delete(data_);
+  }
+
+  T* data() const { return data_; }
+  size_t size() const { return size_; }
+  // True when dropping the block frees nothing (it lives in an arena, or is empty).
+  bool InArena() const { return !onHeap_; }
+
+ private:
+  void Forget() {
+    data_ = nullptr;
+    size_ = 0;
+    onHeap_ = false;
+  }
+
+  T* data_ = nullptr;
+  uint32_t size_ = 0;
+  bool onHeap_ = false;
+};
+
+// An element's text kept in its capture's arena (or on the heap when the element has no
+// arena); half the size of a string. The units are followed by U+0000 (not counted), so the
+// text can go to the XML library as it is.
 class FFArenaText {
  public:
   FFArenaText() = default;
   // Room for `size` units, to be filled through data().
   FFArenaText(FFElementArena* arena, size_t size);
   FFArenaText(FFElementArena* arena, std::u16string_view text);
-  FFArenaText(FFArenaText&& other) noexcept
-      : data_(other.data_), size_(other.size_), onHeap_(other.onHeap_) {
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.onHeap_ = false;
-  }
-  FFArenaText& operator=(FFArenaText&& other) noexcept;
-  ~FFArenaText();
 
-  char16_t* data() { return data_; }
-  std::u16string_view View() const { return {data_, size_}; }
+  char16_t* data() { return units_.data(); }
+  std::u16string_view View() const { return {units_.data(), units_.size()}; }
   operator std::u16string_view() const { return View(); }
   // The text for the XML writers (terminated, so passed without a copy).
   XMLText Text() const { return XMLText::Terminated(View()); }
-  bool Empty() const { return size_ == 0; }
-  // True when dropping the text frees nothing (it lives in an arena, or is empty).
-  bool InArena() const { return !onHeap_; }
+  bool Empty() const { return units_.size() == 0; }
+  bool InArena() const { return units_.InArena(); }
 
  private:
-  char16_t* data_ = nullptr;
-  uint32_t size_ = 0;
-  bool onHeap_ = false;
+  FFArenaBlock<char16_t> units_;
 };
 
-// Values of a trivially copyable type kept like an FFArenaText: in the arena, or on the heap
-// when there is none.
+// Values of a trivially copyable type kept like an FFArenaText.
 template <typename T>
 class FFArenaArray {
-  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-
  public:
   FFArenaArray() = default;
-  FFArenaArray(FFElementArena* arena, std::span<const T> values) {
-    if (values.empty()) return;
-    if (values.size() > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
-    const size_t bytes = values.size() * sizeof(T);
-    data_ = static_cast<T*>(arena ? arena->Allocate(bytes) : ::operator new(bytes));
-    std::memcpy(static_cast<void*>(data_), values.data(), bytes);
-    size_ = static_cast<uint32_t>(values.size());
-    onHeap_ = arena == nullptr;
-  }
-  FFArenaArray(FFArenaArray&& other) noexcept : data_(other.data_), size_(other.size_), onHeap_(other.onHeap_) {
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.onHeap_ = false;
-  }
-  FFArenaArray& operator=(FFArenaArray&& other) noexcept {
-    if (this != &other) {
-      if (onHeap_) ::operator delete(data_);
-      data_ = other.data_;
-      size_ = other.size_;
-      onHeap_ = other.onHeap_;
-      other.data_ = nullptr;
-      other.size_ = 0;
-      other.onHeap_ = false;
-    }
-    return *this;
-  }
-  ~FFArenaArray() {
-    if (onHeap_) ::operator delete(data_);
+  FFArenaArray(FFElementArena* arena, std::span<const T> values)
+      : values_(arena, values.size(), values.size() * sizeof(T)) {
+    if (!values.empty()) std::memcpy(static_cast<void*>(values_.data()), values.data(), values.size() * sizeof(T));
   }
 
-  const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  bool InArena() const { return !onHeap_; }
+  const T* begin() const { return values_.data(); }
+  const T* end() const { return values_.data() + values_.size(); }
+  size_t size() const { return values_.size(); }
+  bool empty() const { return values_.size() == 0; }
+  bool InArena() const { return values_.InArena(); }
 
  private:
-  T* data_ = nullptr;
-  uint32_t size_ = 0;
-  bool onHeap_ = false;
+  FFArenaBlock<T> values_;
 };
 
 }  // namespace tessivane

@@ -47,15 +47,11 @@ FFAttributeList::FFAttributeList(FFElementArena* arena, Read& read) {
       units > (std::numeric_limits<size_t>::max() - read.size() * sizeof(Entry)) / sizeof(char16_t)) {
     throw std::bad_alloc();
   }
-  const size_t bytes = read.size() * sizeof(Entry) + units * sizeof(char16_t);
-  void* block = arena ? arena->Allocate(bytes) : ::operator new(bytes);
-  entries_ = static_cast<Entry*>(block);
-  onHeap_ = arena == nullptr;
-  size_ = static_cast<uint32_t>(read.size());
-  auto* text = reinterpret_cast<char16_t*>(entries_ + size_);
+  entries_ = FFArenaBlock<Entry>(arena, read.size(), read.size() * sizeof(Entry) + units * sizeof(char16_t));
+  auto* text = reinterpret_cast<char16_t*>(entries_.data() + entries_.size());
   for (size_t i = 0; i < read.size(); ++i) {
     const auto& [name, value] = read[i];
-    Entry& entry = entries_[i];
+    Entry& entry = entries_.data()[i];
     entry.shown = text;
     entry.shownSize = static_cast<uint32_t>(name.size() + 2);
     *text++ = u'[';
@@ -65,23 +61,6 @@ FFAttributeList::FFAttributeList(FFElementArena* arena, Read& read) {
     entry.valueSize = static_cast<uint32_t>(value.size());
     text = Put(text, value);
   }
-}
-
-FFAttributeList& FFAttributeList::operator=(FFAttributeList&& other) noexcept {
-  if (this != &other) {
-    if (onHeap_) ::operator delete(entries_);
-    entries_ = other.entries_;
-    size_ = other.size_;
-    onHeap_ = other.onHeap_;
-    other.entries_ = nullptr;
-    other.size_ = 0;
-    other.onHeap_ = false;
-  }
-  return *this;
-}
-
-FFAttributeList::~FFAttributeList() {
-  if (onHeap_) ::operator delete(entries_);
 }
 
 }  // namespace tessivane

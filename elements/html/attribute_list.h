@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace tessivane {
+#include "elements/element_arena.h"
 
-class FFElementArena;
+namespace tessivane {
 
 // An element's attributes as name and value, sorted by name in code-unit order, each name
 // once (the last value read for it). The entries and their texts are one block: in the
@@ -53,27 +53,17 @@ class FFAttributeList {
   // The attributes of `read` (which this sorts and empties of repeats), in the arena when
   // one is given; throws std::bad_alloc.
   FFAttributeList(FFElementArena* arena, Read& read);
-  FFAttributeList(FFAttributeList&& other) noexcept
-      : entries_(other.entries_), size_(other.size_), onHeap_(other.onHeap_) {
-    other.entries_ = nullptr;
-    other.size_ = 0;
-    other.onHeap_ = false;
-  }
-  FFAttributeList& operator=(FFAttributeList&& other) noexcept;
-  ~FFAttributeList();
 
-  iterator begin() const { return iterator(entries_); }
-  iterator end() const { return iterator(entries_ + size_); }
-  std::span<const Entry> Entries() const { return {entries_, size_}; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  iterator begin() const { return iterator(entries_.data()); }
+  iterator end() const { return iterator(entries_.data() + entries_.size()); }
+  std::span<const Entry> Entries() const { return {entries_.data(), entries_.size()}; }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.size() == 0; }
   // True when dropping the list frees nothing (it lives in an arena, or is empty).
-  bool InArena() const { return !onHeap_; }
+  bool InArena() const { return entries_.InArena(); }
 
  private:
-  Entry* entries_ = nullptr;
-  uint32_t size_ = 0;
-  bool onHeap_ = false;
+  FFArenaBlock<Entry> entries_;  // the entries, then their texts
 };
 
 }  // namespace tessivane
