@@ -46,11 +46,6 @@ NodeIndex ModelDocument::AddNode(NodeData data) {
   return index;
 }
 
-const NodeCache& ModelDocument::Cache(NodeIndex node) {
-  if (cacheGeneration_ != generation_) UpdateCache();
-  return cache_[node];
-}
-
 NodeIndex ModelDocument::DocumentElement() {
   if (cacheGeneration_ != generation_) UpdateCache();
   return documentElement_;
@@ -101,6 +96,15 @@ void ModelDocument::UpdateCache() {
     }
   }
 
+  // What offsetParent needs of a node's ancestors, as each node hands it to its children:
+  // the nearest of them that is positioned or the body, and the nearest that is either or a
+  // table cell or table (an element that is not positioned itself takes that one).
+  struct OffsetCandidates {
+    NodeIndex positionedOrBody = kNone;
+    NodeIndex nearest = kNone;
+  };
+  std::vector<OffsetCandidates> forChildren(count);
+
   // Parents before children: a pre-order walk from every root (the document node first,
   // then detached subtrees).
   std::vector<NodeIndex> stack;
@@ -111,21 +115,13 @@ void ModelDocument::UpdateCache() {
       stack.pop_back();
       ModelNode& node = nodes_[n];
       NodeCache& entry = cache_[n];
-      const std::u16string* position = node.IsElement() ? node.FindStyle(u"position"sv) : nullptr;
+      OffsetCandidates above;
       if (node.parent == kNone) {
         entry.inDocument = entry.connected = (n == 0);
       } else {
         const NodeCache& up = cache_[node.parent];
-        ModelNode& parent = nodes_[node.parent];
-        entry.depth = up.depth + 1;
-        const std::u16string* parentPosition = parent.IsElement() ? parent.FindStyle(u"position"sv) : nullptr;
-        bool parentPositioned = parentPosition && *parentPosition != u"static"sv;
-        entry.positionedOrBody = parent.IsElement() && (parentPositioned || node.parent == body_)
-                                     ? node.parent
-                                     : up.positionedOrBody;
-        entry.cellOrTable = parent.IsHTML(u"td"sv) || parent.IsHTML(u"th"sv) || parent.IsHTML(u"table"sv)
-                                ? node.parent
-                                : up.cellOrTable;
+        const ModelNode& parent = nodes_[node.parent];
+        above = forChildren[node.parent];
         entry.ancestorScrollX = up.ancestorScrollX + (parent.data.box ? parent.data.box->scrollLeft : 0);
         entry.ancestorScrollY = up.ancestorScrollY + (parent.data.box ? parent.data.box->scrollTop : 0);
         entry.underFixed = up.underFixed;
@@ -133,8 +129,31 @@ void ModelDocument::UpdateCache() {
         entry.inDocument = up.inDocument && !node.anonymous;
         entry.connected = up.connected;
       }
-      if (position && *position == u"fixed"sv) entry.underFixed = true;
-      if (node.IsElement() && node.FindStyle(u"visibility"sv)) entry.visibilityFrom = n;
+      OffsetCandidates& below = forChildren[n];
+      below = above;
+      if (node.IsElement()) {
+        const auto& style = node.data.style;
+        for (size_t k = 0; k < style.size(); ++k) {
+          const size_t slot = StyleSlotOf(style[k].name);
+          // The first of equal names wins, as in FindStyle.
+          if (slot < kStyleSlots && entry.stated[slot] == NodeCache::kNotStated) {
+            entry.stated[slot] = k < NodeCache::kFar ? static_cast<uint8_t>(k) : NodeCache::kFar;
+          }
+        }
+        const std::u16string* position = node.StatedStyle(entry, StyleSlot::kPosition);
+        const bool positioned = position && *position != u"static"sv;
+        const bool fixed = position && *position == u"fixed"sv;
+        if (fixed) entry.underFixed = true;
+        if (entry.stated[static_cast<size_t>(StyleSlot::kVisibility)] != NodeCache::kNotStated) entry.visibilityFrom = n;
+        if (node.IsHTMLElement() && node.data.box && n != documentElement_ && n != body_ && !fixed) {
+          entry.offsetParent = positioned ? above.positionedOrBody : above.nearest;
+        }
+        if (positioned || n == body_) {
+          below.positionedOrBody = below.nearest = n;
+        } else if (node.IsHTML(u"td"sv) || node.IsHTML(u"th"sv) || node.IsHTML(u"table"sv)) {
+          below.nearest = n;
+        }
+      }
       // Anonymous content lies after a node's explicit children on the stack, so the nodes
       // in the document come in the order of a walk over explicit children alone.
       if (entry.inDocument && node.data.docShell != kNone) frameShells_.push_back(node.data.docShell);

@@ -1,9 +1,9 @@
 #pragma once
 
 // A document of the model: its nodes, its window, selection, ranges, events, accessible
-// tree, and the per-node values that follow from the tree (depth, offset-parent
-// candidates, scroll offsets of ancestors, inherited visibility), recomputed in one linear
-// pass after each change.
+// tree, and the per-node values that follow from the tree (offset parent, scroll offsets
+// of ancestors, inherited visibility, where the stated style holds the derived
+// properties), recomputed in one linear pass after each change.
 
 #include <cstdint>
 #include <deque>
@@ -20,19 +20,23 @@
 
 namespace tessivane::platform::model {
 
-// Values of one node that depend on its ancestors. 32 bytes, so that two share a cache line:
-// the flags share a word with the depth (29 bits: a document of that depth would need 200 GB
-// of nodes).
+// Values of one node that follow from the tree, recomputed after each change. 32 bytes, so
+// that two share a cache line.
 struct NodeCache {
+  // Where each slot's property lies in the node's stated style: so a style read finds its
+  // entry without comparing names (each name a heap string of its own, a cache miss on a
+  // large page) and knows an unstated property without reading the list at all.
+  static constexpr uint8_t kNotStated = 0xFF;
+  static constexpr uint8_t kFar = 0xFE;  // stated past the positions a byte holds: search the list
+
   double ancestorScrollX = 0;          // sum of the ancestors' own scroll offsets
   double ancestorScrollY = 0;
-  NodeIndex positionedOrBody = kNone;  // nearest ancestor that is positioned or the BODY
-  NodeIndex cellOrTable = kNone;       // nearest ancestor TD, TH or TABLE
+  NodeIndex offsetParent = kNone;      // what offsetParent answers (HTML elements), or kNone
   NodeIndex visibilityFrom = kNone;    // the node (or ancestor) whose style states visibility
-  uint32_t depth : 29 = 0;
-  uint32_t underFixed : 1 = 0;         // the node or an ancestor has position "fixed"
-  uint32_t inDocument : 1 = 0;         // reachable from the document node by child links
-  uint32_t connected : 1 = 0;          // reachable through child or anonymous links
+  uint8_t stated[kStyleSlots] = {kNotStated, kNotStated, kNotStated, kNotStated, kNotStated, kNotStated, kNotStated};
+  uint8_t underFixed : 1 = 0;          // the node or an ancestor has position "fixed"
+  uint8_t inDocument : 1 = 0;          // reachable from the document node by child links
+  uint8_t connected : 1 = 0;           // reachable through child or anonymous links
 };
 static_assert(sizeof(NodeCache) == 32);
 
@@ -79,7 +83,10 @@ class ModelDocument {
   // Marks the tree, attributes or scroll offsets as changed.
   void Changed() { ++generation_; }
   uint64_t Generation() const { return generation_; }
-  const NodeCache& Cache(NodeIndex node);
+  const NodeCache& Cache(NodeIndex node) {
+    if (cacheGeneration_ != generation_) UpdateCache();
+    return cache_[node];
+  }
   // Asks the processor to load a node's cached values, when they are made (a hint only:
   // nothing is read or computed).
   void PrefetchCache(NodeIndex node) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -71,37 +72,7 @@ std::u16string_view DefaultDisplay(ModelNode& node) {
   return found == kByTag.end() ? u"inline"sv : found->second;
 }
 
-// The properties whose values the model derives when the scene states none.
-enum class Derived { kNone, kVisibility, kOverflowX, kOverflowY, kOverflow, kPosition, kZIndex, kDisplay };
-
-// Several reads per element in every capture: the length and the last letter rule out all
-// names but one before a full comparison.
-Derived DerivedProperty(std::u16string_view property) {
-  struct Name {
-    std::u16string_view name;
-    Derived property;
-  };
-  static constexpr Name kNames[] = {
-      {u"visibility"sv, Derived::kVisibility}, {u"overflow-x"sv, Derived::kOverflowX},
-      {u"overflow-y"sv, Derived::kOverflowY},  {u"overflow"sv, Derived::kOverflow},
-      {u"position"sv, Derived::kPosition},     {u"z-index"sv, Derived::kZIndex},
-      {u"display"sv, Derived::kDisplay},
-  };
-  if (property.empty()) return Derived::kNone;
-  for (const Name& known : kNames) {
-    if (known.name.size() == property.size() && known.name.back() == property.back() && known.name == property) {
-      return known.property;
-    }
-  }
-  return Derived::kNone;
-}
-
 bool IsRootElement(ModelNode& node) { return node.OwnerModelDocument().DocumentElement() == node.Index(); }
-
-bool IsPositioned(ModelNode& node) {
-  const std::u16string* position = node.FindStyle(u"position"sv);
-  return position && *position != u"static"sv;
-}
 
 // Replaced elements keep their own box, borders and client area even when they are inline.
 bool IsReplaced(ModelNode& node) {
@@ -120,21 +91,10 @@ bool IsInline(ModelNode& node) {
   return node.ComputedStyleValue(u"display"sv) == u"inline"sv && !IsReplaced(node);
 }
 
-// The offset parent's index, or kNone.
-NodeIndex OffsetParentIndex(ModelNode& node) {
-  if (!node.IsHTMLElement() || !node.data.box) return kNone;
-  ModelDocument& document = node.OwnerModelDocument();
-  if (IsRootElement(node) || document.Body() == node.Index()) return kNone;
-  const std::u16string* position = node.FindStyle(u"position"sv);
-  if (position && *position == u"fixed"sv) return kNone;
-  const NodeCache& cache = document.Cache(node.Index());
-  NodeIndex candidate = cache.positionedOrBody;
-  if (!IsPositioned(node) && cache.cellOrTable != kNone &&
-      (candidate == kNone || document.Cache(cache.cellOrTable).depth > document.Cache(candidate).depth)) {
-    candidate = cache.cellOrTable;
-  }
-  return candidate;
-}
+// The offset parent's index, or kNone: found once per change of the document, since a
+// capture asks for it several times per element (its own offsets, its offset parent,
+// the offsets of the elements inside it).
+NodeIndex OffsetParentIndex(ModelNode& node) { return node.OwnerModelDocument().Cache(node.Index()).offsetParent; }
 
 // How far to scroll an area [areaStart, areaEnd) so that [start, end) shows: aligned to the
 // start or end edge, or by the least amount that shows it.
@@ -158,24 +118,73 @@ int32_t Clamp(double value, int32_t maximum) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::u16string_view kSlotNames[kStyleSlots] = {u"position"sv, u"display"sv,    u"visibility"sv, u"overflow"sv,
+                                                         u"overflow-x"sv, u"overflow-y"sv, u"z-index"sv};
+
+}  // namespace
+
+// Several reads per element in every capture: the length and one letter rule out all names
+// but one, then one comparison of known length.
+size_t StyleSlotOf(std::u16string_view property) {
+  auto slot = [&](StyleSlot candidate) {
+    const std::u16string_view name = kSlotNames[static_cast<size_t>(candidate)];
+    return std::memcmp(property.data(), name.data(), name.size() * sizeof(char16_t)) == 0
+               ? static_cast<size_t>(candidate)
+               : kStyleSlots;
+  };
+  switch (property.size()) {
+    case 7:
+      if (property[0] == u'd') return slot(StyleSlot::kDisplay);
+      if (property[0] == u'z') return slot(StyleSlot::kZIndex);
+      break;
+    case 8:
+      if (property[0] == u'p') return slot(StyleSlot::kPosition);
+      if (property[0] == u'o') return slot(StyleSlot::kOverflow);
+      break;
+    case 10:
+      if (property[0] == u'v') return slot(StyleSlot::kVisibility);
+      if (property[9] == u'x') return slot(StyleSlot::kOverflowX);
+      if (property[9] == u'y') return slot(StyleSlot::kOverflowY);
+      break;
+  }
+  return kStyleSlots;
+}
+
+const std::u16string* ModelNode::StatedStyle(const NodeCache& cache, StyleSlot slot) const {
+  const auto k = static_cast<size_t>(slot);
+  const uint8_t at = cache.stated[k];
+  if (at == NodeCache::kNotStated) return nullptr;
+  // A position past the list would mean a change of the style not followed by Changed().
+  if (at == NodeCache::kFar || at >= data.style.size()) return FindStyle(kSlotNames[k]);
+  return &data.style[at].value;
+}
+
+const std::u16string* ModelNode::StatedStyle(StyleSlot slot) { return StatedStyle(document_->Cache(index_), slot); }
+
 std::u16string_view ModelNode::ComputedStyleValue(std::u16string_view property) {
   if (!IsElement()) return {};
-  if (const std::u16string* stated = FindStyle(property)) return *stated;
-  switch (DerivedProperty(property)) {
-    case Derived::kVisibility: {
-      NodeIndex from = document_->Cache(index_).visibilityFrom;
-      if (from == kNone) return u"visible"sv;
-      return *document_->Node(from).FindStyle(u"visibility"sv);
+  const size_t slot = StyleSlotOf(property);
+  if (slot == kStyleSlots) {
+    const std::u16string* stated = FindStyle(property);
+    return stated ? std::u16string_view(*stated) : std::u16string_view();
+  }
+  const NodeCache& cache = document_->Cache(index_);
+  if (const std::u16string* stated = StatedStyle(cache, static_cast<StyleSlot>(slot))) return *stated;
+  switch (static_cast<StyleSlot>(slot)) {
+    case StyleSlot::kVisibility: {
+      if (cache.visibilityFrom == kNone) return u"visible"sv;
+      return *document_->Node(cache.visibilityFrom).StatedStyle(StyleSlot::kVisibility);
     }
-    case Derived::kOverflowX:
-    case Derived::kOverflowY:
-      if (const std::u16string* shorthand = FindStyle(u"overflow"sv)) return *shorthand;
+    case StyleSlot::kOverflowX:
+    case StyleSlot::kOverflowY:
+      if (const std::u16string* shorthand = StatedStyle(cache, StyleSlot::kOverflow)) return *shorthand;
       return u"visible"sv;
-    case Derived::kOverflow: return u"visible"sv;
-    case Derived::kPosition: return u"static"sv;
-    case Derived::kZIndex: return u"auto"sv;
-    case Derived::kDisplay: return DefaultDisplay(*this);
-    case Derived::kNone: break;
+    case StyleSlot::kOverflow: return u"visible"sv;
+    case StyleSlot::kPosition: return u"static"sv;
+    case StyleSlot::kZIndex: return u"auto"sv;
+    case StyleSlot::kDisplay: return DefaultDisplay(*this);
   }
   return {};
 }

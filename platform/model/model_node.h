@@ -19,7 +19,15 @@ namespace tessivane::platform::model {
 
 class ModelBrowser;
 class ModelDocument;
+struct NodeCache;
 struct NodeExtras;
+
+// The style properties whose values the model derives when a scene states none: a capture
+// reads every one of them of every element.
+enum class StyleSlot : uint8_t { kPosition, kDisplay, kVisibility, kOverflow, kOverflowX, kOverflowY, kZIndex };
+inline constexpr size_t kStyleSlots = 7;
+// The slot of a property name, or kStyleSlots for any other name.
+size_t StyleSlotOf(std::u16string_view property);
 
 // A capture reads the tree links, the identity and the members of `data` up to the box of
 // every node it walks: they come first, and a node starts on a cache line (its 384 bytes
@@ -80,6 +88,10 @@ class alignas(64) ModelNode final : public HTMLElement,
   size_t AttributeIndex(std::u16string_view name) const;
   // A stated computed-style value; nullptr when the scene states none.
   const std::u16string* FindStyle(std::u16string_view property) const;
+  // The same for a derived property, found through the node's cached values (where
+  // the stated style holds it) without comparing names.
+  const std::u16string* StatedStyle(StyleSlot slot);
+  const std::u16string* StatedStyle(const NodeCache& cache, StyleSlot slot) const;
   // The computed value of a property (stated or derived); it stays valid until the node or
   // its ancestors change.
   std::u16string_view ComputedStyleValue(std::u16string_view property);
