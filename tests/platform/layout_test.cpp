@@ -174,6 +174,93 @@ TEST_F(LayoutTest, ComputedStyleDefaultsAndInheritedVisibility) {
   EXPECT_EQ(style(other, u"visibility"), u"visible");
 }
 
+// Offset parents and stated styles are worked out once per change of the document: moving,
+// removing and adding elements, and a changed style list, show in the next answers.
+TEST_F(LayoutTest, OffsetParentsAndStylesFollowChangesOfThePage) {
+  ModelDocument& document = browser->Document(1);
+  auto offsetParent = [&](NodeIndex n) -> NodeIndex {
+    auto parent = N(n).OffsetParent();
+    return parent ? AsModelNode(*parent)->Index() : kNone;
+  };
+  ASSERT_EQ(offsetParent(inCell), cell);
+
+  N(scroller).AppendChild(*N(inCell).NodePtr());
+  EXPECT_EQ(offsetParent(inCell), scroller);
+  EXPECT_EQ(N(inCell).OffsetTop(), 305 - 52);
+  N(scroller).RemoveChild(*N(inCell).NodePtr());
+  EXPECT_EQ(offsetParent(inCell), kNone);  // detached
+
+  auto made = N(0).CreateElement(u"p");
+  ModelNode& added = *AsModelNode(*made);
+  added.data.box.emplace().rect = {12, 330, 60, 336};
+  document.Changed();
+  EXPECT_EQ(offsetParent(added.Index()), kNone);
+  N(cell).AppendChild(*added.NodePtr());
+  EXPECT_EQ(offsetParent(added.Index()), cell);
+  EXPECT_EQ(N(added.Index()).OffsetTop(), 330 - 302);
+
+  // The division no longer states its position: its children's offset parent is the body,
+  // and the property after it in the list is still found.
+  auto& style = N(scroller).data.style;
+  style.erase(style.begin());
+  document.Changed();
+  EXPECT_EQ(offsetParent(inside), body);
+  EXPECT_EQ(N(scroller).ComputedStyleValue(u"position"), u"static");
+  EXPECT_EQ(N(scroller).ComputedStyleValue(u"overflow-y"), u"auto");
+  style.push_back({u"position", u"fixed"});
+  document.Changed();
+  EXPECT_EQ(offsetParent(scroller), kNone);
+  EXPECT_EQ(offsetParent(inside), scroller);
+  EXPECT_EQ(N(inside).OffsetTop(), 400);  // inside a fixed box: its box as it is
+}
+
+// A stated property is found wherever its element's list holds it: first of equal names,
+// past hundreds of others, and the shorthand behind overflow-x and overflow-y.
+TEST(StatedStyle, DerivedPropertiesAreFoundAnywhereInTheList) {
+  DocumentBuilder page;
+  NodeIndex html = page.Element(0, u"html");
+  page.Box(html, 0, 0, 800, 600);
+  NodeIndex body = page.Element(html, u"body");
+  page.Box(body, 0, 0, 800, 600);
+  NodeIndex crowded = page.Element(body, u"div");
+  page.Box(crowded, 10, 10, 400, 400);
+  for (int k = 0; k < 300; ++k) {
+    const std::string name = "x-" + std::to_string(k);
+    page.Style(crowded, std::u16string(name.begin(), name.end()), u"v");
+  }
+  page.Style(crowded, u"position", u"absolute");
+  page.Style(crowded, u"visibility", u"hidden");
+  page.Style(crowded, u"overflow", u"scroll");
+  NodeIndex inner = page.Element(crowded, u"span");
+  page.Box(inner, 20, 30, 40, 50);
+  page.Style(inner, u"overflow", u"hidden");
+  page.Style(inner, u"overflow", u"auto");
+  page.Style(inner, u"overflow-y", u"clip");
+  page.Style(inner, u"z-index", u"4");
+  ModelBrowser browser(OneWindowBrowser(DocumentBuilder(DocumentKind::kXUL).data, {page.data}));
+  ModelDocument& document = browser.Document(1);
+
+  struct Case {
+    NodeIndex node;
+    std::u16string_view property;
+    std::u16string_view value;
+  } cases[] = {
+      {crowded, u"position", u"absolute"},  {crowded, u"visibility", u"hidden"}, {crowded, u"overflow-x", u"scroll"},
+      {crowded, u"x-299", u"v"},            {crowded, u"display", u"block"},     {crowded, u"z-index", u"auto"},
+      {inner, u"overflow", u"hidden"},      {inner, u"overflow-x", u"hidden"},   {inner, u"overflow-y", u"clip"},
+      {inner, u"visibility", u"hidden"},    {inner, u"z-index", u"4"},           {inner, u"position", u"static"},
+      {inner, u"display", u"inline"},       {inner, u"x-299", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(document.Node(c.node).ComputedStyleValue(c.property), c.value)
+        << c.node << " " << std::string(c.property.begin(), c.property.end());
+  }
+  auto parent = document.Node(inner).OffsetParent();
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(AsModelNode(*parent)->Index(), crowded);
+  EXPECT_EQ(document.Node(inner).OffsetTop(), 20);
+}
+
 // A page whose iframe shows a document taller than the frame.
 TEST(FrameScrolling, ScrollIntoViewContinuesIntoTheParentDocument) {
   DocumentBuilder outer;
