@@ -11,6 +11,7 @@
 #include "elements/element_info.h"
 #include "elements/html/css_codes.h"
 #include "elements/html/document_host.h"
+#include "elements/html/form_controls.h"
 #include "elements/html/html_element.h"
 #include "elements/html/stacking_context.h"
 #include "elements/html/visibility_info.h"
@@ -106,6 +107,9 @@ struct Level {
   SharedPath elementPiece;
   size_t elementCovered = 0;
   uint32_t madeDepth = 0;  // made page elements at or above this node in the document
+  // A button made for this node, whose text the walk collects from buttonText_[buttonTextStart).
+  FFHTMLButton* button = nullptr;
+  size_t buttonTextStart = 0;
 };
 
 std::u16string UpperCaseName(std::u16string name) {
@@ -137,6 +141,9 @@ class ContentWalker {
   int Visit(platform::Element& node, Level& parent, Level& level);
   Level& Push();
   void Pop();
+  // Adds what a node the walk does not enter (a text node, or a node whose children the walk
+  // passes over) gives the open buttons' texts.
+  void CollectButtonText(platform::Node& node);
 
   FFSnapshotGenerator& generator_;
   FFElement& hostElement_;
@@ -151,6 +158,10 @@ class ContentWalker {
   // its own step; moved into the record and back, so only made elements copy them.
   std::u16string fullPath_;
   std::u16string elementPath_;
+  // The text nodes' values met since the outermost open button was entered: every open
+  // button's text is a tail of it, so nested buttons cost no second walk of their subtrees.
+  std::u16string buttonText_;
+  size_t openButtons_ = 0;
   FFElement* pointElement_ = nullptr;  // made for the deepest hit-path node met so far
   bool leftOutDeeper_ = false;         // nodes past the depth bound were passed over
 };
@@ -161,6 +172,7 @@ Level& ContentWalker::Push() {
   level.next.reset();
   level.recordOpen = false;
   level.anchored = false;
+  level.button = nullptr;
   level.ordinals.Clear();
   return level;
 }
@@ -170,6 +182,16 @@ void ContentWalker::Pop() {
   if (level.recordOpen) host_.EndHTMLElementRecord();
   if (level.anchored) elementPath_ = std::move(level.replacedElementPath);
   level.next.reset();
+  if (level.button) {
+    level.button->TakeWalkText(std::u16string_view(buttonText_).substr(level.buttonTextStart));
+    level.button = nullptr;
+    if (--openButtons_ == 0) buttonText_.clear();
+  }
+}
+
+void ContentWalker::CollectButtonText(platform::Node& node) {
+  if (node.NodeType() == platform::node_type::kText) buttonText_ += node.NodeValue();
+  if (node.FirstChild()) AppendSubtreeText(node, buttonText_);
 }
 
 int ContentWalker::Walk(platform::Element& root) {
@@ -197,7 +219,10 @@ int ContentWalker::Walk(platform::Element& root) {
     platform::Ref<platform::Node> node = std::move(level.next);
     if (depth_ > 1) level.next = node->NextSibling();
     auto element = node->AsElement();
-    if (!element) continue;
+    if (!element) {
+      if (openButtons_ > 0) CollectButtonText(*node);
+      continue;
+    }
     size_t parentIndex = depth_ - 1;
     Level& child = Push();
     result = Visit(*element, levels_[parentIndex], child);
@@ -262,6 +287,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
     host_.WriteHTMLElementRecord(info.tagName, std::u16string());
     level.recordOpen = true;
     level.next = nullptr;
+    if (openButtons_ > 0) AppendSubtreeText(node, buttonText_);
     return 0;
   }
   host_.WriteHTMLElementRecord(info.tagName, made ? made->GetId() : std::u16string_view());
@@ -290,6 +316,14 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
     page->SetPaths(level.fullPiece, level.elementPiece);
     page->SetLayoutCache(&cache_);
   }
+  FFElementType type = made->GetElementType();
+  if (type == kHTMLButton) {
+    // Its text is collected as the walk passes its subtree, from the next node on.
+    level.button = static_cast<FFHTMLButton*>(made);
+    level.button->TextComesFromWalk();
+    level.buttonTextStart = buttonText_.size();
+    ++openButtons_;
+  }
   int result = made->Capture();
   if (page) page->SetLayoutCache(nullptr);
   if (result != 0) return result;
@@ -303,8 +337,11 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
     if (FFStackingContext* opened = parent.context->AddElement(page)) level.context = opened;
   }
   // A frame's capture has walked its own document; its children here are fallback content.
-  FFElementType type = made->GetElementType();
-  if (type != kHTMLFrame && type != kHTMLIFrame) level.next = node.FirstChild();
+  if (type != kHTMLFrame && type != kHTMLIFrame) {
+    level.next = node.FirstChild();
+  } else if (openButtons_ > 0) {
+    AppendSubtreeText(node, buttonText_);
+  }
   return 0;
 }
 

@@ -17,29 +17,6 @@ namespace {
 
 using platform::Ref;
 
-// The text of a button: the values of all text nodes below it, in document order.
-std::u16string SubtreeText(platform::Node& root) {
-  std::u16string text;
-  std::vector<Ref<platform::Node>> pending;  // next siblings still to visit, deepest last
-  for (Ref<platform::Node> node = root.FirstChild(); node;) {
-    if (node->NodeType() == platform::node_type::kText) text += node->NodeValue();
-    Ref<platform::Node> child = node->FirstChild();
-    Ref<platform::Node> sibling = node->NextSibling();
-    if (child) {
-      if (sibling) pending.push_back(std::move(sibling));
-      node = std::move(child);
-    } else if (sibling) {
-      node = std::move(sibling);
-    } else if (!pending.empty()) {
-      node = std::move(pending.back());
-      pending.pop_back();
-    } else {
-      node.reset();
-    }
-  }
-  return text;
-}
-
 std::u16string TrimWhiteSpace(const std::u16string& text) {
   auto blank = [](char16_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; };
   size_t begin = 0;
@@ -57,6 +34,26 @@ std::u16string DefaultButtonText(std::u16string_view type) {
 }
 
 }  // namespace
+
+void AppendSubtreeText(platform::Node& root, std::u16string& text) {
+  std::vector<Ref<platform::Node>> pending;  // next siblings still to visit, deepest last
+  for (Ref<platform::Node> node = root.FirstChild(); node;) {
+    if (node->NodeType() == platform::node_type::kText) text += node->NodeValue();
+    Ref<platform::Node> child = node->FirstChild();
+    Ref<platform::Node> sibling = node->NextSibling();
+    if (child) {
+      if (sibling) pending.push_back(std::move(sibling));
+      node = std::move(child);
+    } else if (sibling) {
+      node = std::move(sibling);
+    } else if (!pending.empty()) {
+      node = std::move(pending.back());
+      pending.pop_back();
+    } else {
+      node.reset();
+    }
+  }
+}
 
 bool FormTextEquals(std::u16string_view text, std::u16string_view lowerCase) {
   if (text.size() != lowerCase.size()) return false;
@@ -100,22 +97,42 @@ int FFHTMLButton::CaptureProperties() {
   if (result != 0) return result;
   auto button = node_ ? node_->AsHTMLButtonElement() : nullptr;
   if (!button) return 0;
-  inputType_ = button->Type();
-  name_ = button->Name();
-  inputValue_ = button->Value();
+  FFElementArena* arena = TextArena();
+  inputType_ = FFArenaText(arena, button->Type());
+  name_ = FFArenaText(arena, button->Name());
+  inputValue_ = FFArenaText(arena, button->Value());
   enabled_ = button->Disabled() ? 0 : 1;
-  text_ = SubtreeText(*node_);
-  if (text_.empty()) text_ = DefaultButtonText(inputType_);
+  if (walkCollectsText_) {
+    awaitsWalkText_ = true;
+  } else {
+    std::u16string text;
+    AppendSubtreeText(*node_, text);
+    SetText(text);
+  }
   return 0;
+}
+
+void FFHTMLButton::TakeWalkText(std::u16string_view text) {
+  if (!awaitsWalkText_) return;
+  awaitsWalkText_ = false;
+  SetText(text);
+}
+
+void FFHTMLButton::SetText(std::u16string_view subtreeText) {
+  if (subtreeText.empty()) {
+    text_ = FFArenaText(TextArena(), DefaultButtonText(inputType_));
+  } else {
+    text_ = FFArenaText(TextArena(), subtreeText);
+  }
 }
 
 int FFHTMLButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Input Type", 0, inputType_);
-  WriteStringProperty(xml, stream, u"Input Value", 0, inputValue_);
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteStringProperty(xml, stream, u"Input Type", 0, inputType_.Text());
+  WriteStringProperty(xml, stream, u"Input Value", 0, inputValue_.Text());
+  WriteStringProperty(xml, stream, u"Name", 0, name_.Text());
+  WriteStringProperty(xml, stream, u"Text", 0, text_.Text());
   return 0;
 }
 

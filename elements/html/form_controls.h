@@ -24,6 +24,9 @@ void SetScrollPart(FFScrollBarInfo& bar, int part, bool vertical, int32_t start,
                    int visible, int enabled);
 
 // BUTTON.
+// Appends the values of all text nodes below root, in document order.
+void AppendSubtreeText(platform::Node& root, std::u16string& text);
+
 class FFHTMLButton : public FFHTMLElement {
  public:
   using FFHTMLElement::FFHTMLElement;
@@ -32,16 +35,26 @@ class FFHTMLButton : public FFHTMLElement {
   std::u16string GetSubType() const override { return BrowserSubType(); }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
 
+  // A page walk that passes the button's subtree anyway collects its text on the way and
+  // hands it over with TakeWalkText once the subtree is done, instead of the capture walking
+  // the subtree a second time. Called before the capture.
+  void TextComesFromWalk() { walkCollectsText_ = true; }
+  // The values of the text nodes below the button, in document order; ignored unless the
+  // capture left the text to the walk.
+  void TakeWalkText(std::u16string_view text);
+
  protected:
-  bool HoldsNothingToFree() const override {
-    return Inline(name_) && Inline(inputType_) && Inline(inputValue_) && Inline(text_) && HoldsNothingToFreeHere();
-  }
+  bool HoldsNothingToFree() const override { return HoldsNothingToFreeHere(); }
 
  private:
-  std::u16string name_;
-  std::u16string inputType_;
-  std::u16string inputValue_;
-  std::u16string text_;
+  FFArenaText name_;  // texts in the capture's arena, as the id
+  FFArenaText inputType_;
+  FFArenaText inputValue_;
+  FFArenaText text_;
+  bool walkCollectsText_ = false;
+  bool awaitsWalkText_ = false;
+
+  void SetText(std::u16string_view subtreeText);
 };
 
 // INPUT, one class per kind of input type.

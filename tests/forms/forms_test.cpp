@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frames/browser_scene.h"
+#include "snapshot/element_paths.h"
 #include "platform/model/model_browser.h"
 #include "platform/model/scene_loader.h"
 #include <json/writer.h>
@@ -75,6 +76,44 @@ TEST(Forms, ButtonsTakeTheirTextFromContentValueOrType) {
   }
   EXPECT_NE(ObjectWithTagId(all, "reset").find(Prop("Enabled", "BOOL", "FALSE")), std::string::npos);
   EXPECT_EQ(ObjectWithTagId(all, "plain").find("<NAME>Enabled</NAME>"), std::string::npos);
+}
+
+TEST(Forms, AButtonsTextIsEveryTextBelowItInDocumentOrder) {
+  // Text in nested elements and in a nested button, a comment (no text), an inline frame's
+  // fallback content (which the page walk does not enter) and the elements past the depth
+  // bound (which it leaves out) all count, and a later button starts afresh.
+  FormPage page;
+  SceneNode outer = page.body.Add("button").Id("outer").Box(0, 0, 200, 100);
+  outer.AddText("A").AddComment("not text");
+  outer.Add("div").Style("position", "relative").Box(0, 0, 10, 10).AddText("B");
+  outer.Add("button").Id("inner").Box(0, 20, 50, 20).AddText("C").Add("span").AddText("D");
+  SceneNode frame = outer.Add("iframe").Id("frame").Box(0, 40, 50, 20);
+  frame.Add("p").AddText("E");
+  frame.ContentDocument().Type("html").Root("html").Add("body").Box(0, 0, 50, 20).Add("button").Id("framed").AddText("H");
+  outer.AddText("F");
+  page.body.Add("button").Id("after").Box(0, 120, 40, 20).AddText("G");
+  // Buttons nested past the depth bound: the deepest made ones still count the text below.
+  SceneNode deep = page.body.Add("button").Id("deep").Box(0, 150, 40, 20);
+  for (int level = 0; level < 1010; ++level) deep = deep.Add("button").Box(0, 150, 40, 20);
+  deep.AddText("bottom");
+  BrowserCapture run(page.scene);
+  const std::string all = run.capture.CaptureAndWrite(kBrowserWindow);
+
+  for (const auto& [id, text] : std::vector<std::pair<std::string, std::string>>{
+           {"outer", "ABCDEF"}, {"inner", "CD"}, {"framed", "H"}, {"after", "G"}, {"deep", "bottom"}}) {
+    const std::string object = ObjectWithTagId(all, id);
+    const size_t text_at = object.find("<PROP><NAME>Text</NAME>");
+    ASSERT_NE(text_at, std::string::npos) << id;
+    EXPECT_EQ(object.substr(text_at, object.find("</PROP>", text_at) + 7 - text_at), Prop("Text", "STRING", text))
+        << id;
+  }
+  // Every button the depth bound lets the walk make reports the text below the bound.
+  size_t bottoms = 0;
+  for (size_t at = all.find(Prop("Text", "STRING", "bottom")); at != std::string::npos;
+       at = all.find(Prop("Text", "STRING", "bottom"), at + 1)) {
+    ++bottoms;
+  }
+  EXPECT_EQ(bottoms, kMaxElementDepth);
 }
 
 TEST(Forms, RadioAndCheckButtonsTakeTheFollowingWordsAndALabel) {
