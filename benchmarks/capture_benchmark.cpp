@@ -6,7 +6,8 @@
 // deleted, after one untimed pass that puts the stream in use. Beside it, "copy us" is the CPU time of a plain copy of the same document bytes
 // into fresh memory, measured in the same run, and "x copy" the ratio of the two, so that
 // figures from a loaded machine can still be compared; "capture us/el", "write us/el" and
-// "delete us/el" split its time per element by step. Capture and Write time the steps alone;
+// "delete us/el" split its time per element by step. CaptureAndWriteCold does the same with
+// the caches emptied before each iteration. Capture and Write time the steps alone;
 // CaptureHeld reports the heap a capture holds until it is deleted.
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,9 @@ double PlainCopySeconds(size_t bytes) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
+
+// More than any last-level cache this module runs beside.
+constexpr size_t kEvictBytes = size_t{128} << 20;
 
 // The scene installed as the browser, a configuration and the module's path, for one run.
 class Page {
@@ -216,6 +220,41 @@ void CaptureAndWrite(benchmark::State& state) {
   }
 }
 
+// CaptureAndWrite with the processor's caches emptied of the module's memory before each
+// iteration (by reading a buffer larger than the last-level cache, untimed), as when the
+// browser and the test ran between two steps. At every page size the capture then starts
+// from memory, so the cost per element compares the work that grows with the page apart
+// from what the caches hold of a small page that is captured again and again.
+void CaptureAndWriteCold(benchmark::State& state) {
+  const int elements = static_cast<int>(state.range(0));
+  Page page(elements);
+  CaptureWriteDelete(page);
+  std::vector<uint64_t> evictor(kEvictBytes / sizeof(uint64_t), 1);
+  uint64_t sum = 0;
+  StepTimes steps;
+  double cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < evictor.size(); i += 8) sum += evictor[i];
+    benchmark::DoNotOptimize(sum);
+    state.ResumeTiming();
+    const double start = CpuSeconds();
+    if (CaptureWriteDelete(page, &steps) == 0) {
+      state.SkipWithError("capture failed");
+      break;
+    }
+    cpu += CpuSeconds() - start;
+  }
+  ReportElements(state, elements);
+  if (state.iterations() > 0) {
+    const double perElement = 1e6 / static_cast<double>(state.iterations()) / elements;
+    state.counters["us/el"] = cpu * perElement;
+    state.counters["capture us/el"] = steps.capture * perElement;
+    state.counters["write us/el"] = steps.write * perElement;
+    state.counters["delete us/el"] = steps.remove * perElement;
+  }
+}
+
 void Capture(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   Page page(elements);
@@ -268,6 +307,7 @@ void Write(benchmark::State& state) {
 }
 
 BENCHMARK(CaptureAndWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CaptureAndWriteCold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Capture)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CaptureHeld)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

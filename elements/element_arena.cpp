@@ -40,6 +40,21 @@ FFElementArena::~FFElementArena() {
 #endif
     std::free(block.memory);
   }
+  for (uintptr_t* chunk : elementChunks_) std::free(chunk);
+}
+
+uint32_t FFElementArena::RecordElement(void* element) {
+  static_assert(kAlignment > kElementStateBits);
+  if (elementCount_ == std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  if (elementCount_ % kChunkEntries == 0 && elementCount_ / kChunkEntries == elementChunks_.size()) {
+    elementChunks_.reserve(elementChunks_.size() + 1);
+    auto* chunk = static_cast<uintptr_t*>(std::malloc(kChunkEntries * sizeof(uintptr_t)));
+    if (!chunk) throw std::bad_alloc();
+    elementChunks_.push_back(chunk);
+  }
+  const uint32_t index = elementCount_++;
+  EntryAt(index) = reinterpret_cast<uintptr_t>(element);
+  return index;
 }
 
 void FFElementArena::MarkFreed([[maybe_unused]] void* room, [[maybe_unused]] size_t size) {

@@ -17,9 +17,14 @@ namespace tessivane {
 // Memory for the elements of one capture: handed out from large blocks in order and given
 // back all at once when the capture is deleted. The elements of a page then lie side by
 // side in the order the walk made them, none costs an allocator call of its own, and
-// deleting a capture runs their destructors and then releases a block per few hundred
-// elements. Nothing is reused while the arena lives: an element deleted early (one the
-// walk made and then left out) keeps its room until the end of the capture.
+// deleting a capture runs the destructors of those that need it and then releases a block
+// per few hundred elements. Nothing is reused while the arena lives: an element deleted
+// early (one the walk made and then left out) keeps its room until the end of the capture.
+//
+// The arena also lists the elements placed in it (elements/ff_element.h), in the order
+// made, each with its state: deleting a capture then goes through that list in one
+// sequential pass and reaches only the elements whose destructors have work to do, instead
+// of following the tree through every element's links.
 class FFElementArena {
  public:
   // Room in a block; larger requests get a block of their own.
@@ -37,14 +42,49 @@ class FFElementArena {
   // Under AddressSanitizer, room given back early reads as freed until the arena goes.
   static void MarkFreed(void* room, size_t size);
 
+  // An element's state in the list: bits kept beside its address (elements are aligned to
+  // at least 16 bytes, so the low bits of the address are free).
+  enum ElementState : uintptr_t {
+    kElementInert = 1,  // its destructor would free and release nothing
+    kElementFreed = 2,  // deleted already
+  };
+  static constexpr uintptr_t kElementStateBits = 3;
+  // Lists an element placed in the arena; answers its index. Throws std::bad_alloc.
+  uint32_t RecordElement(void* element);
+  void SetElementState(uint32_t index, ElementState state, bool on) {
+    uintptr_t& entry = EntryAt(index);
+    entry = on ? entry | state : entry & ~static_cast<uintptr_t>(state);
+  }
+  uintptr_t ElementStateAt(uint32_t index) const { return EntryAt(index) & kElementStateBits; }
+  size_t ElementCount() const { return elementCount_; }
+  // Calls visit(element, state) for every listed element in the order made, reading the
+  // list alone (never the elements).
+  template <typename Visit>
+  void ForEachElement(Visit visit) const {
+    for (size_t chunk = 0, left = elementCount_; left != 0; ++chunk) {
+      const uintptr_t* entries = elementChunks_[chunk];
+      const size_t count = left < kChunkEntries ? left : kChunkEntries;
+      for (size_t i = 0; i < count; ++i) {
+        visit(reinterpret_cast<void*>(entries[i] & ~kElementStateBits), entries[i] & kElementStateBits);
+      }
+      left -= count;
+    }
+  }
+
  private:
   struct Block {
     void* memory;
     size_t size;
   };
+  // The element list in chunks, so that a growing page never copies it.
+  static constexpr size_t kChunkEntries = 4096;
+  uintptr_t& EntryAt(uint32_t index) const { return elementChunks_[index / kChunkEntries][index % kChunkEntries]; }
+
   std::vector<Block> blocks_;
   std::byte* next_ = nullptr;  // free room of the current block
   std::byte* end_ = nullptr;
+  std::vector<uintptr_t*> elementChunks_;
+  uint32_t elementCount_ = 0;
 };
 
 // Room for `size` values of T, with `bytes` in all (at least size * sizeof(T); more when the

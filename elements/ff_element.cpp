@@ -1,6 +1,9 @@
 #include "elements/ff_element.h"
 
+#include <cstdint>
 #include <iterator>
+#include <limits>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -11,34 +14,46 @@ namespace tessivane {
 
 namespace {
 
-// What precedes every element in memory: where it came from, and its size.
+// What precedes every element in memory: where it came from, its size and, in an arena, its
+// place in the arena's list of elements.
 struct alignas(std::max_align_t) AllocationHeader {
-  size_t size;
-  bool inArena;
+  FFElementArena* arena;  // null: the heap
+  uint32_t size;
+  uint32_t index;
 };
 
-void* Place(void* memory, size_t size, bool inArena) {
+void* Place(void* memory, size_t size, FFElementArena* arena, uint32_t index) {
   auto* header = static_cast<AllocationHeader*>(memory);
-  header->size = size;
-  header->inArena = inArena;
+  header->arena = arena;
+  header->size = static_cast<uint32_t>(size);
+  header->index = index;
   return header + 1;
+}
+
+const AllocationHeader& HeaderOf(const FFElement* element) {
+  return *(reinterpret_cast<const AllocationHeader*>(element) - 1);
 }
 
 }  // namespace
 
 void* FFElement::operator new(size_t size) {
-  return Place(::operator new(sizeof(AllocationHeader) + size), size, false);
+  if (size > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  return Place(::operator new(sizeof(AllocationHeader) + size), size, nullptr, 0);
 }
 
 void* FFElement::operator new(size_t size, FFElementArena* arena) {
   if (!arena) return operator new(size);
-  return Place(arena->Allocate(sizeof(AllocationHeader) + size), size, true);
+  if (size > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  void* memory = arena->Allocate(sizeof(AllocationHeader) + size);
+  void* element = static_cast<AllocationHeader*>(memory) + 1;
+  return Place(memory, size, arena, arena->RecordElement(element));
 }
 
 void FFElement::operator delete(void* element) noexcept {
   if (!element) return;
   auto* header = static_cast<AllocationHeader*>(element) - 1;
-  if (header->inArena) {
+  if (FFElementArena* arena = header->arena) {
+    arena->SetElementState(header->index, FFElementArena::kElementFreed, true);
     FFElementArena::MarkFreed(header, sizeof(AllocationHeader) + header->size);
   } else {
     ::operator delete(header);
@@ -47,7 +62,43 @@ void FFElement::operator delete(void* element) noexcept {
 
 void FFElement::operator delete(void* element, FFElementArena*) noexcept { operator delete(element); }
 
-bool FFElement::IsInArena() const { return (reinterpret_cast<const AllocationHeader*>(this) - 1)->inArena; }
+bool FFElement::IsInArena() const { return HeaderOf(this).arena != nullptr; }
+
+void FFElement::SetInert(bool inert) {
+  // Only elements in an arena are ever marked, so clearing a mark that was never set reads
+  // no header (an element may live on the stack).
+  if (inert == inert_) return;
+  inert_ = inert;
+  const AllocationHeader& header = HeaderOf(this);
+  header.arena->SetElementState(header.index, FFElementArena::kElementInert, inert);
+}
+
+void FFElement::DeleteCaptureElements(std::vector<std::unique_ptr<FFElement>>& roots, FFElementArena& arena) {
+  // The trees from the roots, as far as they lie outside the arena (the chrome's elements):
+  // each element's children are taken from it before it is deleted, so no destructor
+  // follows a link; of an element in the arena only its header is read.
+  std::vector<FFElement*> pending;
+  pending.reserve(roots.size());
+  for (auto& root : roots) pending.push_back(root.release());
+  roots.clear();
+  while (!pending.empty()) {
+    FFElement* element = pending.back();
+    pending.pop_back();
+    if (HeaderOf(element).arena == &arena) continue;
+    pending.insert(pending.end(), element->children_.begin(), element->children_.end());
+    element->children_ = FFChildList();
+    delete element;
+  }
+  // Then the arena's elements from its list, in the order made: the inert ones and those
+  // deleted early are passed over unread; the others are deleted with their children
+  // taken away first (the children are in the list themselves).
+  arena.ForEachElement([](void* room, uintptr_t state) {
+    if (state != 0) return;
+    auto* element = static_cast<FFElement*>(room);
+    element->children_ = FFChildList();
+    delete element;
+  });
+}
 
 FFElement::~FFElement() {
   // Detach the subtree into a work list so that depth costs heap, not stack.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,11 +157,19 @@ class FFElement {
   size_t GetChildCount() const { return children_.size(); }
   FFSnapshotGenerator* GetGenerator() const { return generator_; }
 
+  // Deletes a capture's elements: the trees of roots and every element made in arena (the
+  // capture's), without following the tree into the arena, so that the inert elements there
+  // are never read. An element of the arena must hold only elements of the arena as
+  // children (a capture makes its page elements there, and chrome elements never go below
+  // page elements); anything else in the arena is deleted, linked or not.
+  static void DeleteCaptureElements(std::vector<std::unique_ptr<FFElement>>& roots, FFElementArena& arena);
+
  protected:
   // Marks an element in an arena whose destructor would free and release nothing: deleting
-  // it then reads only its links, not its members (most of a page element's cache lines).
-  // Whoever sets it keeps it true only while that holds.
-  void SetInert(bool inert) { inert_ = inert; }
+  // its capture then never reads it, and deleting it with a tree outside a capture reads
+  // only its links, not its members (most of a page element's cache lines). Whoever sets it
+  // keeps it true only while that holds.
+  void SetInert(bool inert);
 
  private:
   // Visits the subtree in pre-order without recursion; stops when visit returns false.

@@ -22,7 +22,7 @@ FFSnapshotGenerator::FFSnapshotGenerator(NativeWindowHandle window, std::u16stri
 
 FFSnapshotGenerator::~FFSnapshotGenerator() {
   stackingContexts_.clear();
-  roots_.clear();
+  FFElement::DeleteCaptureElements(roots_, arena_);
 }
 
 bool FFSnapshotGenerator::HasControlCommands() {

@@ -14,6 +14,20 @@
 
 #include "support/xml_stream.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ELEMENT_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ELEMENT_TEST_ASAN 1
+#endif
+#ifdef ELEMENT_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(room, size) ((void)(room), (void)(size))
+#endif
+
 namespace tessivane {
 namespace {
 
@@ -257,6 +271,111 @@ TEST(ElementArena, ElementsAreDestroyedWithTheirTreeWhateverTheyLiveIn) {
     EXPECT_EQ(destroyed, made);
   }
   EXPECT_EQ(destroyed, made);
+}
+
+// An element that can be marked as holding nothing to free, as a captured page element is.
+class MarkableElement : public FFElement {
+ public:
+  explicit MarkableElement(int* destroyed) : FFElement(nullptr), destroyed_(destroyed) {}
+  ~MarkableElement() override { ++*destroyed_; }
+  void MarkInert(bool inert) { SetInert(inert); }
+  bool IsVisible() const override { return true; }
+  std::u16string_view GetId() const override { return u"m"; }
+  FFElementType GetElementType() const override { return kHTMLDiv; }
+  int WriteHTMLToStream(const XMLUtilWrapper&, XMLStream) override { return 0; }
+  int CaptureProperties() override { return 0; }
+  bool IsHidden() const override { return false; }
+
+ private:
+  int* destroyed_;
+};
+
+// The states the arena lists its elements with: inert, freed, or neither.
+struct ListedStates {
+  size_t inert = 0, freed = 0, live = 0;
+};
+ListedStates StatesOf(const FFElementArena& arena) {
+  ListedStates states;
+  arena.ForEachElement([&](void* element, uintptr_t state) {
+    EXPECT_NE(element, nullptr);
+    if (state & FFElementArena::kElementFreed) {
+      ++states.freed;
+    } else if (state & FFElementArena::kElementInert) {
+      ++states.inert;
+    } else {
+      ++states.live;
+    }
+  });
+  return states;
+}
+
+// Deleting a capture's elements: those on the heap through the tree, those in the arena from
+// its list. Inert elements are never read (under AddressSanitizer they are poisoned first, so
+// a read would be reported) nor destroyed; elements deleted early are not deleted again;
+// every other element is destroyed once, linked or not, at any depth.
+TEST(ElementArena, DeletingACaptureDestroysFromTheListAndReadsNoInertElement) {
+  FFElementArena arena;
+  int destroyed = 0;
+  int expected = 0;  // destructions still to come
+  std::vector<std::unique_ptr<FFElement>> roots;
+  auto* chrome = new MarkableElement(&destroyed);  // a heap root, as the chrome's elements are
+  roots.emplace_back(chrome);
+  chrome->AddChild(new MarkableElement(&destroyed));
+  expected += 2;
+
+  // A chain of 100,000 page elements below it, every other one inert.
+  std::vector<MarkableElement*> inert;
+  FFElement* tip = chrome;
+  for (int i = 0; i < 100000; ++i) {
+    auto* element = new (&arena) MarkableElement(&destroyed);
+    tip->AddChild(element);
+    tip = element;
+    if (i % 2 == 1) {
+      element->MarkInert(true);
+      inert.push_back(element);
+    } else {
+      ++expected;
+    }
+  }
+  // Marked, then unmarked (as an element given a label after its capture): destroyed.
+  auto* relabelled = new (&arena) MarkableElement(&destroyed);
+  relabelled->MarkInert(true);
+  relabelled->MarkInert(false);
+  chrome->AddChild(relabelled);
+  // A page element as a root, and one never linked (a capture that failed before linking it).
+  roots.emplace_back(new (&arena) MarkableElement(&destroyed));
+  new (&arena) MarkableElement(&destroyed);
+  expected += 3;
+  // A subtree deleted early, its inert child with it: both freed in the list.
+  auto* early = new (&arena) MarkableElement(&destroyed);
+  auto* earlyChild = new (&arena) MarkableElement(&destroyed);
+  earlyChild->MarkInert(true);
+  early->AddChild(earlyChild);
+  delete early;
+  EXPECT_EQ(destroyed, 1);
+  destroyed = 0;
+  // A stack element is never marked: unmarking it reads nothing outside it.
+  int stackDestroyed = 0;
+  MarkableElement onStack(&stackDestroyed);
+  onStack.MarkInert(false);
+
+  EXPECT_EQ(arena.ElementCount(), 100005u);
+  ListedStates before = StatesOf(arena);
+  EXPECT_EQ(before.inert, 50000u);
+  EXPECT_EQ(before.freed, 2u);
+  EXPECT_EQ(before.live, 50003u);
+
+  for (MarkableElement* element : inert) {
+    ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(element) - alignof(std::max_align_t),
+                              alignof(std::max_align_t) + sizeof(MarkableElement));
+  }
+  FFElement::DeleteCaptureElements(roots, arena);
+  EXPECT_TRUE(roots.empty());
+  EXPECT_EQ(destroyed, expected);
+  ListedStates after = StatesOf(arena);
+  EXPECT_EQ(after.inert, 50000u);
+  EXPECT_EQ(after.freed, 50005u);
+  EXPECT_EQ(after.live, 0u);
 }
 
 // An element's text in an arena or on the heap (no arena): the same units either way, moves
