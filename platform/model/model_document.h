@@ -92,13 +92,6 @@ class ModelDocument {
   void PrefetchCache(NodeIndex node) const {
     if (node < cache_.size()) __builtin_prefetch(&cache_[node]);
   }
-  // What a walk over the document asked the processor for at its last step, so that the
-  // next step asks for what builds on it (see ModelNode::NextSibling). Hints only.
-  struct WalkAhead {
-    NodeIndex lines[2] = {kNone, kNone};  // nodes whose lines were asked for
-    NodeIndex lists = kNone;              // the node whose list blocks were asked for
-  };
-  WalkAhead& Ahead() { return ahead_; }
   NodeIndex DocumentElement();  // kNone without one
   NodeIndex Body();             // the BODY or FRAMESET child of an HTML root, or kNone
   NodeIndex ElementById(const std::u16string& id);
@@ -137,7 +130,6 @@ class ModelDocument {
   uint64_t generation_ = 0;
   uint64_t cacheGeneration_ = UINT64_MAX;
   std::vector<NodeCache> cache_;
-  WalkAhead ahead_;
   NodeIndex documentElement_ = kNone;
   NodeIndex body_ = kNone;
   NodeIndex title_ = kNone;

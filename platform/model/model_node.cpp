@@ -185,14 +185,9 @@ Ref<NodeList> ModelNode::ChildNodes() {
   return Ref<NodeList>(extras.children.get());
 }
 
-// A walk asks for a node's first child just before it visits it, and for the next sibling
-// when it starts visiting a node. Each step asks the processor for what the next steps
-// will read, in three stages over the siblings ahead, so that each stage's lines have
-// had a whole element's capture to arrive before the next stage reads them: the lines of
-// the sibling after next; the list blocks of the next sibling (whose lines the last step
-// asked for); and the lines of this node's first child (whose children block the last step
-// asked for), a jump in memory that the walk would otherwise meet unprepared at the end
-// of this node. Asking again for lines already in the cache costs next to nothing.
+// A walk asks for a node's first child just before it visits it, and for the next
+// sibling when it starts visiting a node (whose lines it asked for one node earlier): the
+// node answered and this node's lists are about to be read.
 Ref<platform::Node> ModelNode::FirstChild() {
   if (data.children.empty()) return nullptr;
   ModelNode& child = document_->Node(data.children.front());
@@ -201,34 +196,12 @@ Ref<platform::Node> ModelNode::FirstChild() {
 }
 
 Ref<platform::Node> ModelNode::NextSibling() {
+  PrefetchLists();
   const std::vector<NodeIndex>* list = SiblingList();
-  const size_t count = list ? list->size() : 0;
-  ModelNode* sibling = position + 1 < count ? &document_->Node((*list)[position + 1]) : nullptr;
-  ModelNode* after = position + 2 < count ? &document_->Node((*list)[position + 2]) : nullptr;
-
-  ModelDocument::WalkAhead& ahead = document_->Ahead();
-  const ModelDocument::WalkAhead last = ahead;
-  ahead = {};
-  if (last.lists == index_ && !data.children.empty()) {
-    ModelNode& child = document_->Node(data.children.front());
-    child.PrefetchNode();
-    ahead.lines[0] = child.index_;
-  } else if (last.lists != index_) {
-    PrefetchLists();
-  }
-  if (sibling) {
-    if (last.lines[0] == sibling->index_ || last.lines[1] == sibling->index_) {
-      sibling->PrefetchLists();
-      ahead.lists = sibling->index_;
-    } else {
-      sibling->PrefetchNode();
-    }
-  }
-  if (after) {
-    after->PrefetchNode();
-    ahead.lines[1] = after->index_;
-  }
-  return sibling ? Ref<platform::Node>(sibling->NodePtr()) : nullptr;
+  if (!list || position + 1 >= list->size()) return nullptr;
+  ModelNode& sibling = document_->Node((*list)[position + 1]);
+  sibling.PrefetchNode();
+  return Ref<platform::Node>(sibling.NodePtr());
 }
 
 bool ModelNode::HasChildNodes() { return !data.children.empty(); }
