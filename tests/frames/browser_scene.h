@@ -135,6 +135,19 @@ inline std::string FindId(const std::string& xml, const std::string& family, con
 
 inline std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// The markup WriteControlHTML writes for a control of the captured browser window; a call that
+// fails fails the test.
+inline std::string HtmlOf(BrowserCapture& run, const std::string& controlId) {
+  int32_t maxItems = -1;
+  int32_t flag = 1;
+  CaptureParameters params{&maxItems, run.capture.Configuration(), &flag, &flag};
+  TestStream stream;
+  EXPECT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(kBrowserWindow), &params, stream,
+                             Wide(controlId).c_str()),
+            0);
+  return stream.Utf8();
+}
+
 inline std::string Narrow(const char16_t* text) {
   std::string narrow;
   for (; text && *text; ++text) narrow += static_cast<char>(*text);

@@ -225,14 +225,7 @@ TEST(ContentBrowser, HtmlOfTheBrowserIsItsPageMarkup) {
   scene.pages[0].Root("html").Attr("lang", "en\"x").Add("body").Id("main").AddText("Hi");
   ContentBrowserCapture run(scene);
   run.CaptureBrowser();
-  int32_t maxItems = -1;
-  int32_t flag = 1;
-  CaptureParameters params{&maxItems, run.capture.Configuration(), &flag, &flag};
-  TestStream stream;
-  ASSERT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(kBrowserWindow), &params, stream,
-                             Wide(run.id).c_str()),
-            0);
-  EXPECT_EQ(stream.Utf8(), "<html><HTML lang=\"en&quot;x\"><body id=\"main\">Hi</body></HTML></html>");
+  EXPECT_EQ(HtmlOf(run, run.id), "<html><HTML lang=\"en&quot;x\"><body id=\"main\">Hi</body></HTML></html>");
 }
 
 // A capture for WriteControlHTML keeps its page nodes (the markup is read from the live
@@ -248,14 +241,7 @@ TEST(ContentBrowser, HtmlOfAPageLinkIsItsLiveMarkup) {
   const std::string all = run.capture.CaptureAndWrite(kBrowserWindow);
   const std::string id = FindId(all, "HTML", "A");
   ASSERT_FALSE(id.empty()) << all;
-  int32_t maxItems = -1;
-  int32_t flag = 1;
-  CaptureParameters params{&maxItems, run.capture.Configuration(), &flag, &flag};
-  TestStream stream;
-  ASSERT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(kBrowserWindow), &params, stream,
-                             Wide(id).c_str()),
-            0);
-  EXPECT_EQ(stream.Utf8(), "<A id=\"go\" href=\"next.html\" title=\"a&amp;b\">Read on</A>");
+  EXPECT_EQ(HtmlOf(run, id), "<A id=\"go\" href=\"next.html\" title=\"a&amp;b\">Read on</A>");
 }
 
 }  // namespace

@@ -93,14 +93,7 @@ TEST(CaptureDeletion, ACaptureBuiltForAMarkupWriteDestroysEveryElement) {
   ASSERT_FALSE(linkId.empty()) << all;
   DeleteControlInfo(run.capture.Info());
 
-  int32_t maxItems = -1;
-  int32_t flag = 1;
-  CaptureParameters params{&maxItems, run.capture.Configuration(), &flag, &flag};
-  TestStream stream;
-  ASSERT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(kBrowserWindow), &params, stream,
-                             Wide(linkId).c_str()),
-            0);
-  EXPECT_EQ(stream.Utf8(), "<A id=\"link0\" href=\"next.html\">Next</A>");
+  EXPECT_EQ(HtmlOf(run, linkId), "<A id=\"link0\" href=\"next.html\">Next</A>");
   EXPECT_EQ(run.capture.Browser().OutstandingReferences(), 0);
 }
 

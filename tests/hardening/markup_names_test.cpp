@@ -14,17 +14,6 @@ namespace {
 const char* const kUnwritableNames[] = {"a\"b", "s'q", "x<y", "p>q", "sp ace", "tab\tname", "line\nfeed",
                                         "c=d", "sl/ash", "am&p"};
 
-std::string HtmlOf(BrowserCapture& run, const std::string& controlId) {
-  int32_t maxItems = -1;
-  int32_t flag = 1;
-  CaptureParameters params{&maxItems, run.capture.Configuration(), &flag, &flag};
-  TestStream stream;
-  EXPECT_EQ(WriteControlHTML(reinterpret_cast<TessivaneWindowHandle>(kBrowserWindow), &params, stream,
-                             Wide(controlId).c_str()),
-            0);
-  return stream.Utf8();
-}
-
 SceneNode WithNames(SceneNode node) {
   node.Attr("first", "1");
   for (const char* name : kUnwritableNames) node.Attr(name, "bad");
