@@ -73,13 +73,18 @@ class NodeMap {
 
  private:
 
-  // Identities are often addresses: mixing spreads their aligned low bits.
+  // Identities are often addresses: mixing spreads their aligned low bits. Runs of
+  // kRun consecutive identities (siblings and document neighbours, where a browser numbers
+  // its nodes) share a home block of adjacent slots, so that a walk's lookups of nearby
+  // nodes touch the same cache lines instead of one random line each.
+  static constexpr unsigned kRunBits = 3;
   size_t Home(uintptr_t key) const {
-    uint64_t mixed = static_cast<uint64_t>(key);
+    uint64_t mixed = static_cast<uint64_t>(key) >> kRunBits;
     mixed ^= mixed >> 33;
     mixed *= 0xff51afd7ed558ccdULL;
     mixed ^= mixed >> 33;
-    return static_cast<size_t>(mixed) & (slots_.size() - 1);
+    const uint64_t run = static_cast<uint64_t>(key) & ((uint64_t{1} << kRunBits) - 1);
+    return static_cast<size_t>((mixed << kRunBits) | run) & (slots_.size() - 1);
   }
 
   void Rehash(size_t capacity) {
