@@ -85,7 +85,11 @@ void FFElement::DeleteCaptureElements(std::vector<std::unique_ptr<FFElement>>& r
     FFElement* element = pending.back();
     pending.pop_back();
     if (HeaderOf(element).arena == &arena) continue;
-    pending.insert(pending.end(), element->children_.begin(), element->children_.end());
+    if (element->children_.heapChildren_ != 0) {
+      for (FFElement* child : element->children_) {
+        if (!HeaderOf(child).arena) pending.push_back(child);
+      }
+    }
     element->children_ = FFChildList();
     delete element;
   }
@@ -284,6 +288,7 @@ void FFElement::LinkChild(FFElement* child, FFElement* before) {
   (previous ? previous->nextSibling_ : children_.first_) = child;
   (before ? before->previousSibling_ : children_.last_) = child;
   ++children_.size_;
+  if (!HeaderOf(child).arena) ++children_.heapChildren_;
   child->linked_ = true;
   child->parent_ = this;
 }
@@ -295,6 +300,7 @@ void FFElement::RemoveChild(FFElement* child) {
   (previous ? previous->nextSibling_ : children_.first_) = next;
   (next ? next->previousSibling_ : children_.last_) = previous;
   --children_.size_;
+  if (!HeaderOf(child).arena) --children_.heapChildren_;
   child->previousSibling_ = nullptr;
   child->nextSibling_ = nullptr;
   child->linked_ = false;
