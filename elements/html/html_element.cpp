@@ -1,6 +1,8 @@
 #include "elements/html/html_element.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -46,11 +48,49 @@ constexpr std::u16string_view kKnownTags[] = {
     u"TD", u"TEMPLATE", u"TEXTAREA", u"TFOOT", u"TH", u"THEAD", u"TIME", u"TITLE", u"TR", u"TRACK",
     u"TT", u"U", u"UL", u"VAR", u"VIDEO", u"WBR",
 };
-static_assert(std::is_sorted(std::begin(kKnownTags), std::end(kKnownTags)));
+
+// A tag of at most ten capital letters and digits packed six bits each (no code is 0, so
+// tags of different lengths differ too); 0 for any other tag, which is then no known one.
+// The constructor looks every element's tag up: integers compare faster than texts.
+constexpr uint64_t TagKey(std::u16string_view tag) {
+  if (tag.size() > 10) return 0;
+  uint64_t key = 0;
+  for (char16_t c : tag) {
+    uint64_t code;
+    if (c >= u'A' && c <= u'Z') {
+      code = c - u'A' + 1;
+    } else if (c >= u'0' && c <= u'9') {
+      code = c - u'0' + 27;
+    } else {
+      return 0;
+    }
+    key = key << 6 | code;
+  }
+  return key;
+}
+
+struct KnownTag {
+  uint64_t key;
+  std::u16string_view name;
+};
+
+constexpr auto kKnownTagsByKey = [] {
+  std::array<KnownTag, std::size(kKnownTags)> table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = {TagKey(kKnownTags[i]), kKnownTags[i]};
+  std::sort(table.begin(), table.end(), [](const KnownTag& a, const KnownTag& b) { return a.key < b.key; });
+  return table;
+}();
+static_assert(kKnownTagsByKey.front().key != 0);
+static_assert(std::adjacent_find(kKnownTagsByKey.begin(), kKnownTagsByKey.end(), [](const KnownTag& a, const KnownTag& b) {
+                return a.key == b.key;
+              }) == kKnownTagsByKey.end());
 
 FFArenaText TagNameText(FFElementArena* arena, std::u16string_view tag) {
-  auto known = std::lower_bound(std::begin(kKnownTags), std::end(kKnownTags), tag);
-  if (known != std::end(kKnownTags) && *known == tag) return FFArenaText::Constant(*known);
+  if (const uint64_t key = TagKey(tag)) {
+    auto known = std::lower_bound(kKnownTagsByKey.begin(), kKnownTagsByKey.end(), key,
+                                  [](const KnownTag& entry, uint64_t k) { return entry.key < k; });
+    if (known != kKnownTagsByKey.end() && known->key == key) return FFArenaText::Constant(known->name);
+  }
   return FFArenaText(arena, tag);
 }
 
