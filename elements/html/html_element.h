@@ -107,8 +107,8 @@ class FFHTMLElement : public FFElement {
   // The texts, paths and attributes live in the capture's arena (the heap without one), so
   // that deleting a captured element frees nothing of its own; the tag name of a known tag
   // is the constant's. The flags and style codes are single bytes and the class holds no
-  // holes: capture, write and deletion each pass over the whole element, so every byte
-  // saved is memory traffic saved on a large page.
+  // holes: the capture writes nearly every member and the write reads them again once the
+  // element has left the cache, so each line saved is memory traffic saved on a large page.
   platform::Ref<platform::Node> node_;
   FFArenaText id_;
   FFArenaText tagName_;
