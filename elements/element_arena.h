@@ -105,6 +105,15 @@ class FFArenaBlock {
     size_ = static_cast<uint32_t>(size);
     onHeap_ = arena == nullptr;
   }
+  // Values kept elsewhere for longer than the block (constants): nothing taken, nothing freed.
+  static FFArenaBlock Borrowed(T* data, size_t size) {
+    FFArenaBlock block;
+    if (size == 0) return block;
+    if (size > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+    block.data_ = data;
+    block.size_ = static_cast<uint32_t>(size);
+    return block;
+  }
   FFArenaBlock(FFArenaBlock&& other) noexcept : data_(other.data_), size_(other.size_), onHeap_(other.onHeap_) {
     other.Forget();
   }
@@ -124,7 +133,7 @@ class FFArenaBlock {
 
   T* data() const { return data_; }
   size_t size() const { return size_; }
-  // True when dropping the block frees nothing (it lives in an arena, or is empty).
+  // True when dropping the block frees nothing (it lives in an arena, is borrowed, or is empty).
   bool InArena() const { return !onHeap_; }
 
  private:
@@ -148,6 +157,13 @@ class FFArenaText {
   // Room for `size` units, to be filled through data().
   FFArenaText(FFElementArena* arena, size_t size);
   FFArenaText(FFElementArena* arena, std::u16string_view text);
+  // A constant's units, followed by U+0000 as a literal's are; not to be written through
+  // data().
+  static FFArenaText Constant(std::u16string_view terminated) {
+    FFArenaText text;
+    text.units_ = FFArenaBlock<char16_t>::Borrowed(const_cast<char16_t*>(terminated.data()), terminated.size());
+    return text;
+  }
 
   char16_t* data() { return units_.data(); }
   std::u16string_view View() const { return {units_.data(), units_.size()}; }

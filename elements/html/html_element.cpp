@@ -1,6 +1,8 @@
 #include "elements/html/html_element.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -29,6 +31,69 @@ constexpr std::u16string_view kUrlAttributes[] = {u"src",   u"url",     u"href",
 
 constexpr std::u16string_view kDocumentLevelTags[] = {u"BODY", u"HTML", u"FRAMESET"};
 
+// Tag names common enough that an element points at the constant instead of copying its
+// tag into the capture's arena.
+constexpr std::u16string_view kKnownTags[] = {
+    u"A", u"ABBR", u"ACRONYM", u"ADDRESS", u"APPLET", u"AREA", u"ARTICLE", u"ASIDE", u"AUDIO", u"B",
+    u"BASE", u"BASEFONT", u"BDI", u"BDO", u"BIG", u"BLOCKQUOTE", u"BODY", u"BR", u"BUTTON",
+    u"CANVAS", u"CAPTION", u"CENTER", u"CITE", u"CODE", u"COL", u"COLGROUP", u"DATA", u"DATALIST",
+    u"DD", u"DEL", u"DETAILS", u"DFN", u"DIALOG", u"DIR", u"DIV", u"DL", u"DT", u"EM", u"EMBED",
+    u"FIELDSET", u"FIGCAPTION", u"FIGURE", u"FONT", u"FOOTER", u"FORM", u"FRAME", u"FRAMESET",
+    u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"HEAD", u"HEADER", u"HR", u"HTML", u"I", u"IFRAME",
+    u"IMG", u"INPUT", u"INS", u"ISINDEX", u"KBD", u"LABEL", u"LEGEND", u"LI", u"LINK", u"MAIN",
+    u"MAP", u"MARK", u"MENU", u"META", u"METER", u"NAV", u"NOBR", u"NOFRAMES", u"NOSCRIPT",
+    u"OBJECT", u"OL", u"OPTGROUP", u"OPTION", u"OUTPUT", u"P", u"PARAM", u"PICTURE", u"PRE",
+    u"PROGRESS", u"Q", u"S", u"SAMP", u"SCRIPT", u"SECTION", u"SELECT", u"SMALL", u"SOURCE",
+    u"SPAN", u"STRIKE", u"STRONG", u"STYLE", u"SUB", u"SUMMARY", u"SUP", u"SVG", u"TABLE", u"TBODY",
+    u"TD", u"TEMPLATE", u"TEXTAREA", u"TFOOT", u"TH", u"THEAD", u"TIME", u"TITLE", u"TR", u"TRACK",
+    u"TT", u"U", u"UL", u"VAR", u"VIDEO", u"WBR",
+};
+
+// A tag of at most ten capital letters and digits packed six bits each (no code is 0, so
+// tags of different lengths differ too); 0 for any other tag, which is then no known one.
+// The constructor looks every element's tag up: integers compare faster than texts.
+constexpr uint64_t TagKey(std::u16string_view tag) {
+  if (tag.size() > 10) return 0;
+  uint64_t key = 0;
+  for (char16_t c : tag) {
+    uint64_t code;
+    if (c >= u'A' && c <= u'Z') {
+      code = c - u'A' + 1;
+    } else if (c >= u'0' && c <= u'9') {
+      code = c - u'0' + 27;
+    } else {
+      return 0;
+    }
+    key = key << 6 | code;
+  }
+  return key;
+}
+
+struct KnownTag {
+  uint64_t key;
+  std::u16string_view name;
+};
+
+constexpr auto kKnownTagsByKey = [] {
+  std::array<KnownTag, std::size(kKnownTags)> table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = {TagKey(kKnownTags[i]), kKnownTags[i]};
+  std::sort(table.begin(), table.end(), [](const KnownTag& a, const KnownTag& b) { return a.key < b.key; });
+  return table;
+}();
+static_assert(kKnownTagsByKey.front().key != 0);
+static_assert(std::adjacent_find(kKnownTagsByKey.begin(), kKnownTagsByKey.end(), [](const KnownTag& a, const KnownTag& b) {
+                return a.key == b.key;
+              }) == kKnownTagsByKey.end());
+
+FFArenaText TagNameText(FFElementArena* arena, std::u16string_view tag) {
+  if (const uint64_t key = TagKey(tag)) {
+    auto known = std::lower_bound(kKnownTagsByKey.begin(), kKnownTagsByKey.end(), key,
+                                  [](const KnownTag& entry, uint64_t k) { return entry.key < k; });
+    if (known != kKnownTagsByKey.end() && known->key == key) return FFArenaText::Constant(known->name);
+  }
+  return FFArenaText(arena, tag);
+}
+
 bool IsUrlAttribute(std::u16string_view name) {
   return std::find(std::begin(kUrlAttributes), std::end(kUrlAttributes), name) !=
          std::end(kUrlAttributes);
@@ -44,20 +109,20 @@ bool IsHostType(const FFElement* element) {
 FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
     : FFElement(info.generator),
       node_(info.node),
-      tagName_(info.tagName),
       elementPath_(info.elementPath),
       fullElementPath_(info.fullElementPath),
-      positioned_(info.position != kPositionStatic ? 1 : 0),
-      position_(info.position),
-      hidden_(info.hidden),
-      display_(info.display),
+      zIndex_(info.zIndex),
+      positioned_(info.position != kPositionStatic),
+      hidden_(info.hidden != 0),
+      clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY)),
       visibilityHidden_(info.visibility == u"hidden"),
-      overflowX_(info.overflowX),
-      overflowY_(info.overflowY),
-      clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY) ? 1 : 0),
-      zIndex_(info.zIndex) {
-  id_ = MakeControlIdText(info.generator ? &info.generator->ElementArena() : nullptr, info.generator,
-                          u":HTML:", tagName_, node_.get());
+      position_(static_cast<uint8_t>(info.position)),
+      display_(static_cast<uint8_t>(info.display)),
+      overflowX_(static_cast<uint8_t>(info.overflowX)),
+      overflowY_(static_cast<uint8_t>(info.overflowY)) {
+  FFElementArena* arena = info.generator ? &info.generator->ElementArena() : nullptr;
+  id_ = MakeControlIdText(arena, info.generator, u":HTML:", info.tagName, node_.get());
+  tagName_ = TagNameText(arena, info.tagName);
 }
 
 FFHTMLElement::~FFHTMLElement() = default;
@@ -68,7 +133,7 @@ bool FFHTMLElement::IsDocumentLevel(const FFElement* element) {
   if (type == kHTMLFrame || type == kHTMLIFrame) return true;
   auto* page = const_cast<FFElement*>(element)->AsPageElement();
   return page && std::find(std::begin(kDocumentLevelTags), std::end(kDocumentLevelTags),
-                           page->tagName_) != std::end(kDocumentLevelTags);
+                           page->tagName_.View()) != std::end(kDocumentLevelTags);
 }
 
 std::u16string_view FFHTMLElement::GetClippingParentId() const {
@@ -122,10 +187,10 @@ void FFHTMLElement::LinkToAncestors() {
 int FFHTMLElement::CaptureProperties() {
   FFSnapshotGenerator* generator = GetGenerator();
   focused_ = generator && node_ ? generator->IsFocusNode(*node_) : 0;
-  transient_ = 0;
-  enabled_ = 1;
+  transient_ = false;
+  enabled_ = true;
   if (node_) {
-    if (auto element = node_->AsElement()) tagId_ = element->Id();
+    if (auto element = node_->AsElement()) tagId_ = FFArenaText(TextArena(), element->Id());
   }
 
   LinkToAncestors();
@@ -138,7 +203,7 @@ int FFHTMLElement::CaptureProperties() {
   documentTop_ = visibility.documentTop;
   documentLeft_ = visibility.documentLeft;
   visible_ = visibility.visible;
-  if (visibilityHidden_) visible_ = 0;
+  if (visibilityHidden_) visible_ = false;
   screenRect_ = visibility.rect;
   screenClientRect_ = visibility.rect;
 
@@ -161,7 +226,7 @@ int FFHTMLElement::CaptureProperties() {
 void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   // A top-level document has nothing that clips it.
   if (!hostElement_) return;
-  hasClippingParent_ = 1;
+  hasClippingParent_ = true;
   clippingParentIdOf_ = hostElement_;
   FFElement* clippingElement = hostElement_;
   if (positioned_) return;  // settled in post-processing
@@ -180,9 +245,9 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
     auto* container = found->AsPageElement();
     if (container && !IsDocumentLevel(container)) {
       if (container == GetParent()) {
-        hasClippingParent_ = 0;
+        hasClippingParent_ = false;
       } else {
-        hasClippingParent_ = 1;
+        hasClippingParent_ = true;
         clippingParentIdOf_ = container;
         clippingElement = container;
       }
@@ -190,7 +255,7 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
       if (visible && !IsRectEmpty(rect) && !container->clipsContent_) {
         Rect common = IntersectRects(container->screenClientRect_, rect);
         if (IsRectEmpty(common) || !(common == rect)) {
-          hasClippingParent_ = 1;
+          hasClippingParent_ = true;
           clippingParentIdOf_ = container;
           clippingElement = container;
         }
@@ -249,8 +314,9 @@ void FFHTMLElement::FinishCapture() {
 }
 
 bool FFHTMLElement::HoldsNothingToFreeHere() const {
-  // The id lives in the arena with the element; paths in the arena release nothing.
-  return !node_ && Inline(tagName_) && Inline(tagId_) && Inline(label_) && attributes_.InArena() &&
+  // The id lives in the arena with the element; paths in the arena release nothing. The other
+  // texts are on the heap only when the element has no arena.
+  return !node_ && tagName_.InArena() && tagId_.InArena() && label_.InArena() && attributes_.InArena() &&
          (elementPath_.InArena() || elementPath_.Empty()) &&
          (fullElementPath_.InArena() || fullElementPath_.Empty());
 }
@@ -291,8 +357,8 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
   if (!(screenRect_ == screenClientRect_)) {
     WriteRectProperty(xml, stream, u"Screen Relative Client Rectangle", 0, screenClientRect_);
   }
-  WriteStringProperty(xml, stream, u"Tag Name", 0, tagName_);
-  WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_);
+  WriteStringProperty(xml, stream, u"Tag Name", 0, tagName_.Text());
+  WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_.Text());
   WriteIntProperty(xml, stream, u"Document Relative Left Coordinate", 0, documentLeft_);
   WriteIntProperty(xml, stream, u"Document Relative Top Coordinate", 0, documentTop_);
   // The paths are kept as shared pieces and written straight from them.
@@ -307,7 +373,7 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
     WriteFilledStringProperty(xml, stream, u"Clipping Parent", 1, parentId.size(),
                               [&](char16_t* out) { std::copy(parentId.begin(), parentId.end(), out); });
   }
-  if (!label_.empty()) WriteStringProperty(xml, stream, u"Label", 0, label_);
+  if (!label_.Empty()) WriteStringProperty(xml, stream, u"Label", 0, label_.Text());
   WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
   for (const FFAttributeList::Entry& attribute : attributes_.Entries()) {
     const XMLText shown = XMLText::Terminated(attribute.Shown());
@@ -322,7 +388,8 @@ int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream 
 }
 
 std::u16string FFHTMLElement::BuildMarkup() const {
-  std::u16string markup = u"<" + tagName_;
+  std::u16string markup = u"<";
+  markup += tagName_.View();
   std::u16string inner;
   auto element = node_ ? node_->AsElement() : nullptr;
   if (element) {
@@ -339,7 +406,7 @@ std::u16string FFHTMLElement::BuildMarkup() const {
   markup += u'>';
   markup += inner;
   markup += u"</";
-  markup += tagName_;
+  markup += tagName_.View();
   markup += u'>';
   return markup;
 }

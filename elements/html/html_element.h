@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,7 @@ class FFHTMLElement : public FFElement {
   explicit FFHTMLElement(const FFHTMLElementInfo& info);
   ~FFHTMLElement() override;
 
-  bool IsVisible() const override { return visible_ != 0; }
+  bool IsVisible() const override { return visible_; }
   std::u16string_view GetId() const override { return id_.View(); }
   int WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   int PerformControlCommands() override;
@@ -34,20 +36,20 @@ class FFHTMLElement : public FFElement {
   // the element and drops its node while both are still in the cache, or, for classes that
   // need their node or the whole tree later, leaves that to the generator's late list.
   void FinishCapture();
-  bool IsHidden() const override { return hidden_ != 0; }
+  bool IsHidden() const override { return hidden_; }
   FFHTMLElement* AsPageElement() override { return this; }
   int WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) override;
   virtual void SetLabel(const std::u16string& label) {
-    label_ = label;
-    if (!Inline(label_)) SetInert(false);
+    label_ = FFArenaText(TextArena(), label);
+    if (!label_.InArena()) SetInert(false);
   }
   // The element's markup as WriteHTMLToStream writes it: from the live node while it is
   // held, else from the captured tag and attributes.
   std::u16string BuildMarkup() const;
 
   platform::Node* GetNode() const { return node_.get(); }
-  const std::u16string& GetTagName() const { return tagName_; }
-  const std::u16string& GetTagId() const { return tagId_; }
+  std::u16string_view GetTagName() const { return tagName_.View(); }
+  std::u16string_view GetTagId() const { return tagId_.View(); }
   std::u16string GetElementPath() const { return elementPath_.ToString(); }
   std::u16string GetFullElementPath() const { return fullElementPath_.ToString(); }
   // The paths, shared with the element's ancestors (set by the page walker once made).
@@ -55,7 +57,7 @@ class FFHTMLElement : public FFElement {
     fullElementPath_ = std::move(fullElementPath);
     elementPath_ = std::move(elementPath);
   }
-  const std::u16string& GetLabel() const { return label_; }
+  std::u16string_view GetLabel() const { return label_.View(); }
   const Rect& GetScreenRect() const { return screenRect_; }
   const Rect& GetScreenClientRect() const { return screenClientRect_; }
   int32_t GetDocumentTop() const { return documentTop_; }
@@ -65,11 +67,11 @@ class FFHTMLElement : public FFElement {
   int32_t GetOverflowX() const { return overflowX_; }
   int32_t GetOverflowY() const { return overflowY_; }
   int32_t GetZIndex() const { return zIndex_; }
-  bool IsPositioned() const { return positioned_ != 0; }
-  bool ClipsContent() const { return clipsContent_ != 0; }
-  bool IsFocused() const { return focused_ != 0; }
-  bool IsEnabled() const { return enabled_ != 0; }
-  bool HasClippingParent() const { return hasClippingParent_ != 0; }
+  bool IsPositioned() const { return positioned_; }
+  bool ClipsContent() const { return clipsContent_; }
+  bool IsFocused() const { return focused_; }
+  bool IsEnabled() const { return enabled_; }
+  bool HasClippingParent() const { return hasClippingParent_; }
   std::u16string_view GetClippingParentId() const;
   const FFAttributeList& GetAttributes() const { return attributes_; }
   // The element that post-processing chose to clip this one (positioned elements only):
@@ -97,45 +99,47 @@ class FFHTMLElement : public FFElement {
   // ones; a class that does not answer is always destroyed.
   virtual bool HoldsNothingToFree() const { return false; }
   bool HoldsNothingToFreeHere() const;
-  // A string whose text lives inside the object.
-  static bool Inline(const std::u16string& text) { return text.capacity() <= std::u16string().capacity(); }
   // Where the element's captured texts go: its capture's arena (null: the heap).
   FFElementArena* TextArena() const;
   // "Browser" followed by the archetype: the subtype of the browser's own form controls.
   std::u16string BrowserSubType() const;
 
-  // What deleting the element and post-processing it reach comes first, next to the base
-  // element's links: for most elements, a few neighbouring cache lines.
+  // The texts, paths and attributes live in the capture's arena (the heap without one), so
+  // that deleting a captured element frees nothing of its own; the tag name of a known tag
+  // is the constant's. The flags and style codes are single bytes and the class holds no
+  // holes: the capture writes nearly every member and the write reads them again once the
+  // element has left the cache, so each line saved is memory traffic saved on a large page.
   platform::Ref<platform::Node> node_;
-  FFArenaText id_;  // in the capture's arena, with the element
-  std::u16string tagName_;
-  std::u16string tagId_;
+  FFArenaText id_;
+  FFArenaText tagName_;
+  FFArenaText tagId_;
   SharedPath elementPath_;
   SharedPath fullElementPath_;
-  FFAttributeList attributes_;  // in the capture's arena, as the id
-  std::u16string label_;
+  FFAttributeList attributes_;
+  FFArenaText label_;
   FFElement* clippingParent_ = nullptr;  // not owning
-  int positioned_ = 0;
-  int32_t position_ = 1;
-  int hidden_ = 0;
-  int visible_ = 0;
-  int focused_ = 0;
-  int enabled_ = 0;
-  int transient_ = 0;
+  // The element whose id "Clipping Parent" names (an ancestor in the same capture): held
+  // rather than a copy of its id, which every element of a frame would otherwise carry.
+  const FFElement* clippingParentIdOf_ = nullptr;
   Rect screenRect_;
   Rect screenClientRect_;
   int32_t documentTop_ = 0;
   int32_t documentLeft_ = 0;
-  int hasClippingParent_ = 0;
-  // The element whose id "Clipping Parent" names (an ancestor in the same capture): held
-  // rather than a copy of its id, which every element of a frame would otherwise carry.
-  const FFElement* clippingParentIdOf_ = nullptr;
-  int32_t display_ = 1;
-  bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
-  int32_t overflowX_ = 1;
-  int32_t overflowY_ = 1;
-  int clipsContent_ = 0;
   int32_t zIndex_ = 0;
+  bool positioned_ = false;
+  bool hidden_ = false;
+  bool visible_ = false;
+  bool focused_ = false;
+  bool enabled_ = false;
+  bool transient_ = false;
+  bool hasClippingParent_ = false;
+  bool clipsContent_ = false;
+  bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
+  // Style codes (elements/html/css_codes.h), all small.
+  uint8_t position_ = 1;
+  uint8_t display_ = 1;
+  uint8_t overflowX_ = 1;
+  uint8_t overflowY_ = 1;
 
  private:
   // Ancestor shortcuts taken at capture, so that the upward searches of capture and
@@ -145,10 +149,10 @@ class FFHTMLElement : public FFElement {
   // Scrolls the node into view; 0, or the scroll command's failure code.
   int ScrollNodeIntoView();
 
-  FFLayoutCache* layoutCache_ = nullptr;
-  FFElement* hostElement_ = nullptr;        // FindEnclosingBrowser at capture
   bool hostKnown_ = false;
   int32_t chainDepth_ = 0;                  // depth among the page-element ancestors
+  FFLayoutCache* layoutCache_ = nullptr;
+  FFElement* hostElement_ = nullptr;        // FindEnclosingBrowser at capture
   FFHTMLElement* climbStop_ = nullptr;      // nearest positioned or clipping ancestor-or-self
   FFHTMLElement* climbParent_ = nullptr;    // parent, when an upward walk may go on to it
   FFHTMLElement* clipScan_ = nullptr;       // nearest clipping ancestor-or-self in the document

@@ -203,30 +203,41 @@ TEST(ContentWalker, ElementsDropTheirNodesAsTheirCaptureEndsUnlessTheyNeedThemLa
   EXPECT_EQ(capture.Browser().OutstandingReferences(), 0);
 }
 
-// Links, images and inputs keep their texts and attributes in the capture's arena; made
-// outside a capture (no generator) they keep them on the heap and free them when deleted
-// (LeakSanitizer checks). Either way they write the same records.
+// Links, images, inputs and elements of unknown tags keep their texts (tag name, id, label)
+// and attributes in the capture's arena; made outside a capture (no generator) they keep
+// them on the heap and free them when deleted (LeakSanitizer checks). Either way they write
+// the same records.
 TEST(ContentWalker, PageElementsMadeOutsideACaptureWriteTheSameAndFreeTheirTexts) {
   const std::string longText(9000, 'z');
   PageScene scene;
   SceneNode body = scene.Page().Root("html").Add("body");
-  body.Add("a").Key("A").Attr("href", longText).Attr("title", "t&" + longText).Attr("onclick", "go()").Box(0, 0, 5, 5);
+  body.Add("a").Key("A").Attr("id", "a" + longText).Attr("href", longText).Attr("title", "t&" + longText).Attr("onclick", "go()").Box(0, 0, 5, 5);
   body.Add("img").Key("IMG").Attr("src", longText).Attr("usemap", "#" + longText);
   body.Add("input").Key("INPUT").Attr("type", "text").Attr("name", longText).Value("v&" + longText);
+  body.Add("x-widget").Key("X-WIDGET").Attr("id", "w").Attr("title", longText).Box(0, 0, 5, 5);
   PageCapture capture(scene);
-  for (const char* key : {"A", "IMG", "INPUT"}) {
+  const struct {
+    const char* key;
+    std::string tagId;
+  } cases[] = {{"A", "a" + longText}, {"IMG", ""}, {"INPUT", ""}, {"X-WIDGET", "w"}};
+  for (const auto& [key, tagId] : cases) {
     std::string written[2];
     for (int inCapture = 0; inCapture < 2; ++inCapture) {
       FFHTMLElementInfo info(inCapture ? &capture.Generator() : nullptr, capture.NodeRef(key));
       info.tagName = std::u16string(key, key + std::char_traits<char>::length(key));
+      info.forceCapture = true;  // the walk's choice for an element of no listed tag
       std::unique_ptr<FFElement> element(FFElementFactory::GetInstance().CreateHTMLElement(info));
       ASSERT_NE(element, nullptr) << key;
       ASSERT_EQ(element->Capture(), 0) << key;
       element->PostProcess();
+      element->AsPageElement()->SetLabel(u"l&" + std::u16string(longText.begin(), longText.end()));
       const std::string whole = capture.Write(*element);
       written[inCapture] = whole.substr(std::min(whole.size(), whole.find("<PROP><NAME>Tag Name")));
     }
     EXPECT_EQ(written[0], written[1]) << key;
+    EXPECT_EQ(written[0].find(Prop("Tag Name", "STRING", key)), 0u) << key;
+    EXPECT_NE(written[0].find(Prop("Tag Id", "STRING", tagId)), std::string::npos) << key;
+    EXPECT_NE(written[0].find(Prop("Label", "STRING", "l&amp;" + longText)), std::string::npos) << key;
     EXPECT_GT(CountOf(written[0], longText), 1u) << key;
   }
 }
