@@ -85,11 +85,7 @@ void FFElement::DeleteCaptureElements(std::vector<std::unique_ptr<FFElement>>& r
     FFElement* element = pending.back();
     pending.pop_back();
     if (HeaderOf(element).arena == &arena) continue;
-    if (element->children_.heapChildren_ != 0) {
-      for (FFElement* child : element->children_) {
-        if (!HeaderOf(child).arena) pending.push_back(child);
-      }
-    }
+    pending.insert(pending.end(), element->children_.begin(), element->children_.end());
     element->children_ = FFChildList();
     delete element;
   }
@@ -288,7 +284,6 @@ void FFElement::LinkChild(FFElement* child, FFElement* before) {
   (previous ? previous->nextSibling_ : children_.first_) = child;
   (before ? before->previousSibling_ : children_.last_) = child;
   ++children_.size_;
-  if (!HeaderOf(child).arena) ++children_.heapChildren_;
   child->linked_ = true;
   child->parent_ = this;
 }
@@ -300,7 +295,6 @@ void FFElement::RemoveChild(FFElement* child) {
   (previous ? previous->nextSibling_ : children_.first_) = next;
   (next ? next->previousSibling_ : children_.last_) = previous;
   --children_.size_;
-  if (!HeaderOf(child).arena) --children_.heapChildren_;
   child->previousSibling_ = nullptr;
   child->nextSibling_ = nullptr;
   child->linked_ = false;

@@ -68,11 +68,7 @@ class FFChildList {
   friend class FFElement;
   FFElement* first_ = nullptr;
   FFElement* last_ = nullptr;
-  uint32_t size_ = 0;
-  // How many of the children live on the heap rather than in a capture's arena: deleting a
-  // capture visits only those, so a chrome element holding a page's elements (the browser
-  // and its thousands of positioned elements) is deleted without reading them.
-  uint32_t heapChildren_ = 0;
+  size_t size_ = 0;
 };
 
 // One captured control. Elements form a tree mirroring the captured user interface:

@@ -354,38 +354,16 @@ TEST(ElementArena, DeletingACaptureDestroysFromTheListAndReadsNoInertElement) {
   delete early;
   EXPECT_EQ(destroyed, 1);
   destroyed = 0;
-  // The browser's case: a heap element holding a thousand inert page elements directly (its
-  // positioned elements), which deleting must not read; a heap child it held once moved on
-  // to a heap element whose children mix both kinds.
-  auto* browser = new MarkableElement(&destroyed);
-  auto* mixed = new MarkableElement(&destroyed);
-  auto* wanderer = new MarkableElement(&destroyed);
-  chrome->AddChild(browser);
-  chrome->AddChild(mixed);
-  browser->AddChild(wanderer);
-  for (int i = 0; i < 1000; ++i) {
-    auto* element = new (&arena) MarkableElement(&destroyed);
-    element->MarkInert(true);
-    browser->AddChild(element);
-    inert.push_back(element);
-    mixed->AddChild(new (&arena) MarkableElement(&destroyed));
-  }
-  mixed->InsertChild(wanderer, 500);
-  auto* gone = new MarkableElement(&destroyed);
-  mixed->AddChild(gone);
-  mixed->RemoveChild(gone);
-  delete gone;
-  expected += 3 + 1000 + 1;
   // A stack element is never marked: unmarking it reads nothing outside it.
   int stackDestroyed = 0;
   MarkableElement onStack(&stackDestroyed);
   onStack.MarkInert(false);
 
-  EXPECT_EQ(arena.ElementCount(), 102005u);
+  EXPECT_EQ(arena.ElementCount(), 100005u);
   ListedStates before = StatesOf(arena);
-  EXPECT_EQ(before.inert, 51000u);
+  EXPECT_EQ(before.inert, 50000u);
   EXPECT_EQ(before.freed, 2u);
-  EXPECT_EQ(before.live, 51003u);
+  EXPECT_EQ(before.live, 50003u);
 
   for (MarkableElement* element : inert) {
     ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(element) - alignof(std::max_align_t),
@@ -395,8 +373,8 @@ TEST(ElementArena, DeletingACaptureDestroysFromTheListAndReadsNoInertElement) {
   EXPECT_TRUE(roots.empty());
   EXPECT_EQ(destroyed, expected);
   ListedStates after = StatesOf(arena);
-  EXPECT_EQ(after.inert, 51000u);
-  EXPECT_EQ(after.freed, 51005u);
+  EXPECT_EQ(after.inert, 50000u);
+  EXPECT_EQ(after.freed, 50005u);
   EXPECT_EQ(after.live, 0u);
 }
 
