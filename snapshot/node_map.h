@@ -73,10 +73,10 @@ class NodeMap {
 
  private:
 
-  // Identities are often addresses: mixing spreads their aligned low bits. Runs of
-  // kRun consecutive identities (siblings and document neighbours, where a browser numbers
-  // its nodes) share a home block of adjacent slots, so that a walk's lookups of nearby
-  // nodes touch the same cache lines instead of one random line each.
+  // Identities are often addresses: mixing spreads their aligned low bits. Runs of eight
+  // (2^kRunBits) consecutive identities (siblings and document neighbours, where a browser
+  // numbers its nodes) share a home block of adjacent slots, so that a walk's lookups of
+  // nearby nodes touch the same cache lines instead of one random line each.
   static constexpr unsigned kRunBits = 3;
   size_t Home(uintptr_t key) const {
     uint64_t mixed = static_cast<uint64_t>(key) >> kRunBits;
