@@ -65,6 +65,10 @@ constexpr const char* kProfilePreferences[][2] = {
     {"toolkit.telemetry.reportingpolicy.firstRun", "false"},
     {"toolkit.telemetry.server", "\"data:,\""},
     {"toolkit.startup.max_resumed_crashes", "-1"},
+    // Without motion the chrome shows a page's end state at once: after a load that took
+    // more than 150 ms the reload button is otherwise disabled for 650 ms while it animates,
+    // and a capture in that time differs from one a moment later.
+    {"ui.prefersReducedMotion", "1"},
 };
 
 std::string ErrnoText(int error) { return std::strerror(error); }

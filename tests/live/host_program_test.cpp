@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,7 +117,11 @@ TEST(HostProgram, LiveCaptureRecordingAndOfflineCaptureAgree) {
   EXPECT_EQ(recorded.out, "");
   Outcome offline = RunHost({"--scene", scene});
   ASSERT_EQ(offline.status, 0) << offline.err;
-  EXPECT_EQ(testing::MaskIdentities(offline.out), testing::MaskIdentities(live.out));
+  const std::string a = testing::MaskIdentities(live.out), b = testing::MaskIdentities(offline.out);
+  size_t at = std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin();
+  EXPECT_EQ(a.size(), b.size());
+  EXPECT_EQ(at, std::min(a.size(), b.size())) << "live: ..." << a.substr(at > 600 ? at - 600 : 0, 800)
+                                              << "\nrecorded: ..." << b.substr(at > 600 ? at - 600 : 0, 800);
 }
 
 }  // namespace

@@ -421,6 +421,21 @@ TEST(LiveCapture, NavigateLoadsThePageInTheRealTab) {
   EXPECT_EQ(tab->Prop("Text"), "Inner");
 }
 
+// A page that takes a while to load leaves the browser's buttons in their end state as soon as
+// it has loaded: the reload button is enabled in the capture right after the navigation.
+TEST(LiveCapture, ReloadButtonIsEnabledRightAfterASlowLoad) {
+  LiveSession session;
+  session.Load("slow.html");
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+  const CapturedObject* reload = FindByTagId(objects, "reload-button");
+  ASSERT_NE(reload, nullptr);
+  EXPECT_EQ(reload->Prop("Visible"), "TRUE");
+  EXPECT_EQ(reload->Prop("Enabled"), "");  // written only for a disabled control
+  const CapturedObject* forward = FindByTagId(objects, "forward-button");
+  ASSERT_NE(forward, nullptr);
+  EXPECT_EQ(forward->Prop("Enabled"), "FALSE");  // nothing to go forward to: the check sees a disabled button
+}
+
 // "SelectRange" on a text area and on a frame selects the text in the real page.
 TEST(LiveCapture, SelectRangeSelectsInTheRealPage) {
   LiveSession session;
