@@ -20,6 +20,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -114,7 +116,7 @@ class Page {
   explicit Page(int elements)
       : scene_(LoadSceneText(SyntheticScene(elements), "synthetic page")),
         browser_(std::move(scene_.browser)),
-        backend_(browser_, scene_.windowSystem.get()) {
+        backend_(std::in_place, browser_, scene_.windowSystem.get()) {
     CreateCaptureConfiguration(&configuration_);
     CaptureInit(u"/opt/host");
     CreateStream(0, &stream_);
@@ -134,6 +136,10 @@ class Page {
     }
     return info;
   }
+  // Installs this page as the browser, or takes it away, so that two pages can take turns.
+  void Install() { backend_.emplace(browser_, scene_.windowSystem.get()); }
+  void Uninstall() { backend_.reset(); }
+
   // Writes into the reused stream; answers the document's size in bytes.
   size_t Write(TessivaneControlInfo info) {
     ResetStream(stream_);
@@ -146,7 +152,7 @@ class Page {
  private:
   Scene scene_;
   ModelBrowser browser_;
-  ScopedBackend backend_;
+  std::optional<ScopedBackend> backend_;
   FennixConfiguration* configuration_ = nullptr;
   ZorXMLStream* stream_ = nullptr;
 };
@@ -255,6 +261,46 @@ void CaptureAndWriteCold(benchmark::State& state) {
   }
 }
 
+// The budget's ratio, measured so that it holds still on a machine whose speed changes from
+// one minute to the next: the pages of 1,000 and of 100,000 elements take turns, about the
+// same CPU time each (100 captures of the small page, one of the large), and each turn gives
+// the cost per element of the large page over that of the small one. Reports the median
+// turn ("ratio"), the lowest and highest, and the medians of the two costs per element.
+void CostRatio(benchmark::State& state) {
+  constexpr int kSmall = 1000, kLarge = 100000, kSmallRuns = kLarge / kSmall, kTurns = 11;
+  Page small(kSmall);
+  small.Uninstall();
+  Page large(kLarge);
+  large.Uninstall();
+  std::vector<double> ratios, smallCosts, largeCosts;
+  // Microseconds per element of `runs` captures, written and deleted, after one untimed one.
+  auto cost = [](Page& page, int elements, int runs) {
+    page.Install();
+    CaptureWriteDelete(page);
+    const double start = CpuSeconds();
+    for (int run = 0; run < runs; ++run) CaptureWriteDelete(page);
+    const double seconds = CpuSeconds() - start;
+    page.Uninstall();
+    return seconds * 1e6 / runs / elements;
+  };
+  for (auto _ : state) {
+    for (int turn = 0; turn < kTurns; ++turn) {
+      smallCosts.push_back(cost(small, kSmall, kSmallRuns));
+      largeCosts.push_back(cost(large, kLarge, 1));
+      ratios.push_back(largeCosts.back() / smallCosts.back());
+    }
+  }
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  };
+  state.counters["ratio"] = median(ratios);
+  state.counters["ratio min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+  state.counters["ratio max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+  state.counters["1k us/el"] = median(smallCosts);
+  state.counters["100k us/el"] = median(largeCosts);
+}
+
 void Capture(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   Page page(elements);
@@ -310,6 +356,7 @@ BENCHMARK(CaptureAndWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(CaptureAndWriteCold)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Capture)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Write)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CostRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(CaptureHeld)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
