@@ -59,11 +59,10 @@ int32_t FFLayoutCache::PositionCode(platform::Node& node) {
 
 std::pair<int32_t, int32_t> FFLayoutCache::OffsetSum(platform::HTMLElement& element) {
   const uintptr_t identity = element.Identity();
-  if (const auto* known = offsets_.find(identity); known && known->second.done) {
-    return {ClampToInt32(known->second.top), ClampToInt32(known->second.left)};
-  }
-  // The element's own sum is not kept (see the header): the climb starts at its offset
-  // parent, and meeting the element again ends it as a cycle would.
+  // The element's own sum is not kept (see the header), nor looked for: the walk meets an
+  // element before anything below it can ask for it as an offset parent, so the lookup
+  // would nearly always miss, and on a large page cost a cache miss of its own. The climb
+  // starts at its offset parent, and meeting the element again ends it as a cycle would.
   std::vector<Ref<platform::HTMLElement>>& chain = offsetChain_;
   chain.clear();
   Sum above;

@@ -1,7 +1,11 @@
 #include "xml_stream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "safe_text.h"
 #include "unit_codec.h"
@@ -20,7 +24,26 @@ std::size_t TerminatedLength(const char16_t* text) {
   return static_cast<std::size_t>(end - text);
 }
 
+// Chunk memory. The largest chunks are aligned to their size and offered to the system as
+// huge pages: a large document is written through one page translation per chunk instead
+// of 512.
+std::uint8_t* AllocateChunk(std::size_t capacity) {
+  void* bytes = nullptr;
+  if (capacity == kLargestChunkBytes) {
+    bytes = std::aligned_alloc(kLargestChunkBytes, capacity);
+#ifdef MADV_HUGEPAGE
+    if (bytes) madvise(bytes, capacity, MADV_HUGEPAGE);
+#endif
+  } else {
+    bytes = std::malloc(capacity);
+  }
+  if (!bytes) throw std::bad_alloc();
+  return static_cast<std::uint8_t*>(bytes);
+}
+
 }  // namespace
+
+void ChunkedText::FreeBytes::operator()(std::uint8_t* bytes) const { std::free(bytes); }
 
 void ChunkedText::Restore(const Mark& mark) {
   size_ = mark.size;
@@ -36,7 +59,7 @@ void ChunkedText::NextChunk() {
         chunks_.empty() ? kFirstChunkBytes
                         : std::min(chunks_.back().capacity * 2, kLargestChunkBytes);
     chunks_.reserve(chunks_.size() + 1);
-    chunks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(capacity), capacity, 0, 0});
+    chunks_.push_back({std::unique_ptr<std::uint8_t[], FreeBytes>(AllocateChunk(capacity)), capacity, 0, 0});
   }
   chunk_ = next;
   chunks_[chunk_].used = 0;

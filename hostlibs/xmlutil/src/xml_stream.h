@@ -40,8 +40,11 @@ class ChunkedText {
   void CopyRange(std::size_t start, std::size_t count, char16_t* out);
 
  private:
+  struct FreeBytes {
+    void operator()(std::uint8_t* bytes) const;
+  };
   struct Chunk {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    std::unique_ptr<std::uint8_t[], FreeBytes> bytes;
     std::size_t capacity;  // bytes
     std::size_t used;      // bytes
     std::size_t first;     // the content index of its first unit
