@@ -212,6 +212,24 @@ TEST_F(XMLStreamTest, EveryCodeUnitRoundTripsWholeAndInPieces) {
   }
 }
 
+// A document larger than the caches: past the first 2 MB the stream's chunks are aligned,
+// separately allocated and written with the output's lines asked for ahead. What goes in
+// comes back exactly, across those chunks, and again after a reset reuses them.
+TEST_F(XMLStreamTest, LargeDocumentsRoundTripThroughTheLargestChunks) {
+  std::u16string block;
+  for (int i = 0; i < 16384; ++i) block += static_cast<char16_t>(i % 97 == 0 ? u'\u00E9' : u'a' + i % 26);
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(ResetStream(stream_), ZORXML_OK);
+    std::u16string expected;
+    for (int round = 0; round < 400; ++round) {  // 6.5 M units, about 6.6 MB kept
+      block[static_cast<std::size_t>(round) % block.size()] = static_cast<char16_t>(u'A' + (round + pass) % 26);
+      ASSERT_EQ(CopyTrustedBufferToStream(stream_, block.data(), static_cast<int>(block.size())), ZORXML_OK);
+      expected += block;
+    }
+    ASSERT_EQ(Content(), expected) << "pass " << pass;
+  }
+}
+
 // Long appends are converted in blocks of 64, 16 and 8 ASCII units: a unit of another width
 // at any place of a block, or none, and texts ending exactly at or just past a block, all
 // come back exactly, with nothing lost or added between one append and the next.

@@ -20,7 +20,8 @@ inline bool AllAscii(__m128i units) {
 
 }  // namespace
 
-std::size_t EncodeUnits(const char16_t* units, std::size_t count, std::uint8_t* out) {
+std::size_t EncodeUnits(const char16_t* units, std::size_t count, std::uint8_t* out,
+                        std::size_t prefetchAhead) {
   std::uint8_t* const start = out;
   std::size_t i = 0;
   // Blocks that held other units are not tried again unit by unit: text that is mostly
@@ -42,6 +43,8 @@ std::size_t EncodeUnits(const char16_t* units, std::size_t count, std::uint8_t* 
         retryLong = i + 64;
         break;
       }
+      // One line of output per round: the line that far ahead is asked for.
+      if (prefetchAhead) __builtin_prefetch(out + prefetchAhead, 0, 3);
       __m128i* to = reinterpret_cast<__m128i*>(out);
       _mm_storeu_si128(to, _mm_packus_epi16(a, b));
       _mm_storeu_si128(to + 1, _mm_packus_epi16(c, d));

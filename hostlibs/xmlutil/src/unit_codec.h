@@ -13,8 +13,10 @@ namespace zorxml {
 inline constexpr std::size_t kMaxUnitBytes = 3;
 
 // Encodes `count` units into `out`, which has room for count * kMaxUnitBytes bytes.
-// Returns the bytes written.
-std::size_t EncodeUnits(const char16_t* units, std::size_t count, std::uint8_t* out);
+// Returns the bytes written. With `prefetchAhead` (for output memory that is not in the
+// caches) long runs of ASCII ask for the output's lines that many bytes ahead.
+std::size_t EncodeUnits(const char16_t* units, std::size_t count, std::uint8_t* out,
+                        std::size_t prefetchAhead = 0);
 
 // Decodes `count` units from `bytes` (made by EncodeUnits) into `out`. Returns the bytes read.
 std::size_t DecodeUnits(const std::uint8_t* bytes, std::size_t count, char16_t* out);

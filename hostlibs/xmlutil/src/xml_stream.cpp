@@ -41,6 +41,11 @@ std::uint8_t* AllocateChunk(std::size_t capacity) {
   return static_cast<std::uint8_t*>(bytes);
 }
 
+// Past the first 2 MB a document outgrows the caches, and each line of a chunk is read from
+// memory when it is first written; the processor's own prefetching stops at the end of each
+// 4 KB page. Asking for the output's lines this far ahead keeps the writes from waiting.
+constexpr std::size_t kPrefetchAhead = 4096;
+
 }  // namespace
 
 void ChunkedText::FreeBytes::operator()(std::uint8_t* bytes) const { std::free(bytes); }
@@ -75,7 +80,8 @@ bool ChunkedText::Append(std::u16string_view text) {
     }
     Chunk& chunk = chunks_[chunk_];
     const std::size_t take = std::min(text.size(), (chunk.capacity - chunk.used) / kMaxUnitBytes);
-    chunk.used += EncodeUnits(text.data(), take, chunk.bytes.get() + chunk.used);
+    chunk.used += EncodeUnits(text.data(), take, chunk.bytes.get() + chunk.used,
+                              chunk.capacity == kLargestChunkBytes ? kPrefetchAhead : 0);
     size_ += take;
     text.remove_prefix(take);
   }
