@@ -24,13 +24,39 @@ std::size_t TerminatedLength(const char16_t* text) {
   return static_cast<std::size_t>(end - text);
 }
 
-// Chunk memory. The largest chunks are aligned to their size and offered to the system as
-// huge pages: a large document is written through one page translation per chunk instead
-// of 512.
-std::uint8_t* AllocateChunk(std::size_t capacity) {
+// Chunk memory. The largest chunks are mapped on their own, aligned to their size and
+// offered to the system as huge pages: a large document is then written through one page
+// translation per chunk instead of 512. Mapping them apart from the heap also keeps the
+// allocator's own thresholds (when it gives freed memory back) as they were, so that the
+// capture's blocks are not given back and touched afresh at every capture. Sanitizer
+// builds keep them on the heap, where overruns are caught.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMapLargestChunks = false;
+#else
+constexpr bool kMapLargestChunks = true;
+#endif
+
+void* MapAligned(std::size_t size) {
+  void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  if (reinterpret_cast<std::uintptr_t>(mapped) % size == 0) return mapped;
+  // Not aligned: twice the size, and the ends beside the aligned middle given back.
+  munmap(mapped, size);
+  auto* wide = static_cast<std::uint8_t*>(
+      mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (wide == reinterpret_cast<std::uint8_t*>(MAP_FAILED)) return nullptr;
+  const std::size_t lead = (size - reinterpret_cast<std::uintptr_t>(wide) % size) % size;
+  if (lead > 0) munmap(wide, lead);
+  munmap(wide + lead + size, size - lead);
+  return wide + lead;
+}
+
+std::unique_ptr<std::uint8_t[], ChunkedText::FreeBytes> AllocateChunk(std::size_t capacity) {
   void* bytes = nullptr;
-  if (capacity == kLargestChunkBytes) {
-    bytes = std::aligned_alloc(kLargestChunkBytes, capacity);
+  std::size_t mapped = 0;
+  if (capacity == kLargestChunkBytes && kMapLargestChunks) {
+    bytes = MapAligned(capacity);
+    mapped = capacity;
 #ifdef MADV_HUGEPAGE
     if (bytes) madvise(bytes, capacity, MADV_HUGEPAGE);
 #endif
@@ -38,7 +64,8 @@ std::uint8_t* AllocateChunk(std::size_t capacity) {
     bytes = std::malloc(capacity);
   }
   if (!bytes) throw std::bad_alloc();
-  return static_cast<std::uint8_t*>(bytes);
+  return std::unique_ptr<std::uint8_t[], ChunkedText::FreeBytes>(static_cast<std::uint8_t*>(bytes),
+                                                                  ChunkedText::FreeBytes{mapped});
 }
 
 // Past the first 2 MB a document outgrows the caches, and each line of a chunk is read from
@@ -48,7 +75,13 @@ constexpr std::size_t kPrefetchAhead = 4096;
 
 }  // namespace
 
-void ChunkedText::FreeBytes::operator()(std::uint8_t* bytes) const { std::free(bytes); }
+void ChunkedText::FreeBytes::operator()(std::uint8_t* bytes) const {
+  if (mapped != 0) {
+    munmap(bytes, mapped);
+  } else {
+    std::free(bytes);
+  }
+}
 
 void ChunkedText::Restore(const Mark& mark) {
   size_ = mark.size;
@@ -64,7 +97,7 @@ void ChunkedText::NextChunk() {
         chunks_.empty() ? kFirstChunkBytes
                         : std::min(chunks_.back().capacity * 2, kLargestChunkBytes);
     chunks_.reserve(chunks_.size() + 1);
-    chunks_.push_back({std::unique_ptr<std::uint8_t[], FreeBytes>(AllocateChunk(capacity)), capacity, 0, 0});
+    chunks_.push_back({AllocateChunk(capacity), capacity, 0, 0});
   }
   chunk_ = next;
   chunks_[chunk_].used = 0;

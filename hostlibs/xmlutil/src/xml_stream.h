@@ -39,10 +39,13 @@ class ChunkedText {
   // text in consecutive ranges costs one pass in all: where the last range ended is kept.
   void CopyRange(std::size_t start, std::size_t count, char16_t* out);
 
- private:
+  // Frees a chunk's bytes: unmaps them when they were mapped on their own.
   struct FreeBytes {
+    std::size_t mapped = 0;
     void operator()(std::uint8_t* bytes) const;
   };
+
+ private:
   struct Chunk {
     std::unique_ptr<std::uint8_t[], FreeBytes> bytes;
     std::size_t capacity;  // bytes
