@@ -173,6 +173,11 @@ int FFElement::WriteToStream(const XMLUtilWrapper& xml, XMLStream stream, bool i
   return WriteBufferedToStream(xml, stream, includeChildren);
 }
 
+namespace {
+// The part of an element object read first when it is written: a page element's fields.
+constexpr size_t kPrefetchedObjectBytes = 320;
+}  // namespace
+
 int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream, bool includeChildren) {
   // Written without recursion so that any depth of tree is safe: each frame is an open
   // element whose children are being written.
@@ -192,6 +197,13 @@ int FFElement::WriteBufferedToStream(const XMLUtilWrapper& xml, XMLStream stream
     Frame& frame = stack.back();
     if (frame.next != frame.element->children_.end()) {
       FFElement* child = *frame.next++;
+      // The element written next (the child's first child, or else its following sibling)
+      // starts to load while this one is written.
+      FFElement* next = child->children_.empty() ? *frame.next : child->children_.front();
+      if (next) {
+        const char* bytes = reinterpret_cast<const char*>(next);
+        for (size_t line = 0; line < kPrefetchedObjectBytes; line += 64) __builtin_prefetch(bytes + line);
+      }
       if ((result = child->WriteEnvelopeHead(xml, stream)) != 0) return result;
       WriteMarkup(xml, stream, u"<CHILDREN>");
       if (child->ItemRecordsFirst() && (result = child->WriteItemRecordsToStream(xml, stream)) != 0) return result;
