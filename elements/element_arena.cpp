@@ -54,6 +54,7 @@ uint32_t FFElementArena::RecordElement(void* element) {
   }
   const uint32_t index = elementCount_++;
   EntryAt(index) = reinterpret_cast<uintptr_t>(element);
+  lastElement_ = element;
   return index;
 }
 

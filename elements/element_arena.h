@@ -51,6 +51,9 @@ class FFElementArena {
   static constexpr uintptr_t kElementStateBits = 3;
   // Lists an element placed in the arena; answers its index. Throws std::bad_alloc.
   uint32_t RecordElement(void* element);
+  // The element listed last: its constructor learns from it that it lives here, without
+  // reading the memory before it (an element made on the stack has nothing there).
+  const void* LastElement() const { return lastElement_; }
   void SetElementState(uint32_t index, ElementState state, bool on) {
     uintptr_t& entry = EntryAt(index);
     entry = on ? entry | state : entry & ~static_cast<uintptr_t>(state);
@@ -85,6 +88,7 @@ class FFElementArena {
   std::byte* end_ = nullptr;
   std::vector<uintptr_t*> elementChunks_;
   uint32_t elementCount_ = 0;
+  const void* lastElement_ = nullptr;
 };
 
 // Room for `size` values of T, with `bytes` in all (at least size * sizeof(T); more when the

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "elements/element_arena.h"
+#include "snapshot/snapshot_generator.h"
 #include "output/property_writers.h"
 
 namespace tessivane {
@@ -64,6 +65,12 @@ void FFElement::operator delete(void* element, FFElementArena*) noexcept { opera
 
 bool FFElement::IsInArena() const { return HeaderOf(this).arena != nullptr; }
 
+// Whether the element was just placed in its generator's arena is told by the arena, which
+// remembers the element it listed last: nothing before the element is read, so an element
+// made on the stack or as a member is safe (it is simply not in the arena).
+FFElement::FFElement(FFSnapshotGenerator* generator)
+    : inCaptureArena_(generator && generator->ElementArena().LastElement() == this), generator_(generator) {}
+
 void FFElement::SetInert(bool inert) {
   // Only elements in an arena are ever marked, so clearing a mark that was never set reads
   // no header (an element may live on the stack).
@@ -85,7 +92,13 @@ void FFElement::DeleteCaptureElements(std::vector<std::unique_ptr<FFElement>>& r
     FFElement* element = pending.back();
     pending.pop_back();
     if (HeaderOf(element).arena == &arena) continue;
-    pending.insert(pending.end(), element->children_.begin(), element->children_.end());
+    // Children all in the arena (the page's positioned elements below the content browser,
+    // thousands on a large page) are left to the arena's list, unread.
+    const bool childrenInArena = element->children_.outsideArena_ == 0 && element->generator_ &&
+                                 &element->generator_->ElementArena() == &arena;
+    if (!childrenInArena) {
+      pending.insert(pending.end(), element->children_.begin(), element->children_.end());
+    }
     element->children_ = FFChildList();
     delete element;
   }
@@ -296,6 +309,7 @@ void FFElement::LinkChild(FFElement* child, FFElement* before) {
   (previous ? previous->nextSibling_ : children_.first_) = child;
   (before ? before->previousSibling_ : children_.last_) = child;
   ++children_.size_;
+  if (!child->inCaptureArena_) ++children_.outsideArena_;
   child->linked_ = true;
   child->parent_ = this;
 }
@@ -307,6 +321,7 @@ void FFElement::RemoveChild(FFElement* child) {
   (previous ? previous->nextSibling_ : children_.first_) = next;
   (next ? next->previousSibling_ : children_.last_) = previous;
   --children_.size_;
+  if (!child->inCaptureArena_) --children_.outsideArena_;
   child->previousSibling_ = nullptr;
   child->nextSibling_ = nullptr;
   child->linked_ = false;

@@ -68,7 +68,11 @@ class FFChildList {
   friend class FFElement;
   FFElement* first_ = nullptr;
   FFElement* last_ = nullptr;
-  size_t size_ = 0;
+  uint32_t size_ = 0;
+  // Children that do not live in their capture's arena (chrome elements, elements made
+  // outside a capture): deleting a capture visits a chrome element's children only when
+  // it has such, since the arena's own list reaches the others.
+  uint32_t outsideArena_ = 0;
 };
 
 // One captured control. Elements form a tree mirroring the captured user interface:
@@ -76,7 +80,7 @@ class FFChildList {
 // holds no browser object) and can then be written any number of times.
 class FFElement {
  public:
-  explicit FFElement(FFSnapshotGenerator* generator) : generator_(generator) {}
+  explicit FFElement(FFSnapshotGenerator* generator);
   FFElement(const FFElement&) = delete;
   FFElement& operator=(const FFElement&) = delete;
   // Deletes the whole subtree (without recursion, so any depth is safe).
@@ -193,6 +197,7 @@ class FFElement {
   FFElement* nextSibling_ = nullptr;
   bool linked_ = false;
   bool inert_ = false;
+  bool inCaptureArena_;  // placed in its generator's arena (see the constructor)
   FFSnapshotGenerator* generator_;
 };
 

@@ -11,6 +11,8 @@
 #include "elements/html/attribute_list.h"
 #include "output/rect.h"
 #include "elements/shared_path.h"
+#include "snapshot/snapshot_generator.h"
+#include "Fennix.h"
 
 #include "support/xml_stream.h"
 
@@ -276,7 +278,8 @@ TEST(ElementArena, ElementsAreDestroyedWithTheirTreeWhateverTheyLiveIn) {
 // An element that can be marked as holding nothing to free, as a captured page element is.
 class MarkableElement : public FFElement {
  public:
-  explicit MarkableElement(int* destroyed) : FFElement(nullptr), destroyed_(destroyed) {}
+  explicit MarkableElement(int* destroyed, FFSnapshotGenerator* generator = nullptr)
+      : FFElement(generator), destroyed_(destroyed) {}
   ~MarkableElement() override { ++*destroyed_; }
   void MarkInert(bool inert) { SetInert(inert); }
   bool IsVisible() const override { return true; }
@@ -376,6 +379,62 @@ TEST(ElementArena, DeletingACaptureDestroysFromTheListAndReadsNoInertElement) {
   EXPECT_EQ(after.inert, 50000u);
   EXPECT_EQ(after.freed, 50005u);
   EXPECT_EQ(after.live, 0u);
+}
+
+// A chrome element's children that all live in the capture's arena are left to the arena's
+// list when the capture is deleted, never read (under AddressSanitizer they are poisoned
+// first, so a read would be reported). A child outside the arena (made on the heap) makes its
+// parent's children be visited; moving it to another parent, or linking and unlinking an
+// element on the stack, leaves the count right. Every element is destroyed once.
+TEST(ElementArena, DeletingACaptureLeavesTheArenaChildrenOfChromeElementsUnread) {
+  FennixConfiguration* configuration = nullptr;
+  ASSERT_EQ(CreateCaptureConfiguration(&configuration), 0);
+  int destroyed = 0, stackDestroyed = 0;
+  {
+    auto generator = std::make_unique<FFSnapshotGenerator>(nullptr, u"/opt/host", configuration, nullptr, nullptr);
+    FFSnapshotGenerator* g = generator.get();
+    FFElementArena& arena = g->ElementArena();
+    std::vector<MarkableElement*> unread;
+    auto chrome = [&] {
+      auto* element = new MarkableElement(&destroyed, g);
+      g->AddRoot(std::unique_ptr<FFElement>(element));
+      return element;
+    };
+    auto inArena = [&](FFElement* parent, bool inert) {
+      auto* element = new (&arena) MarkableElement(&destroyed, g);
+      parent->AddChild(element);
+      if (inert) {
+        element->MarkInert(true);
+        unread.push_back(element);
+      }
+      return element;
+    };
+    // Only page elements below it: none is read.
+    MarkableElement* browser = chrome();
+    for (int i = 0; i < 1000; ++i) inArena(browser, true);
+    MarkableElement onStack(&stackDestroyed, g);
+    browser->AddChild(&onStack);
+    browser->RemoveChild(&onStack);
+    // Page elements and a heap element: visited, each destroyed once.
+    MarkableElement* mixed = chrome();
+    for (int i = 0; i < 3; ++i) inArena(mixed, false);
+    mixed->AddChild(new MarkableElement(&destroyed, g));
+    // A heap child moved away: the page elements left behind are not read.
+    MarkableElement* left = chrome();
+    auto* moved = new MarkableElement(&destroyed, g);
+    left->AddChild(moved);
+    inArena(left, true);
+    mixed->AddChild(moved);
+    for (MarkableElement* element : unread) {
+      ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(element) - alignof(std::max_align_t),
+                                alignof(std::max_align_t) + sizeof(MarkableElement));
+    }
+    generator.reset();
+    // Three chrome roots, their two heap children and the three live page elements.
+    EXPECT_EQ(destroyed, 8);
+  }
+  EXPECT_EQ(stackDestroyed, 1);
+  DeleteCaptureConfiguration(configuration);
 }
 
 // An element's text in an arena or on the heap (no arena): the same units either way, moves
