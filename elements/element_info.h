@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "elements/html/known_tags.h"
 #include "elements/shared_path.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,13 @@ struct FFHTMLElementInfo : FFElementInfo {
   using FFElementInfo::FFElementInfo;
 
   std::u16string tagName;          // as the document reports it (upper case in HTML)
+  // tagName's index in kKnownTags (elements/html/known_tags.h), or kUnknownTag: looked up
+  // once, when first asked for (the factory chooses its row by it, the element its tag
+  // text). tagName is set before the record is handed on and not changed after.
+  int KnownTag() const {
+    if (knownTag_ == kNotLookedUp) knownTag_ = KnownTagIndex(tagName);
+    return knownTag_;
+  }
   // The paths (snapshot/element_paths.h). The page walker leaves them empty for the
   // factory and hands a made element its paths afterwards (FFHTMLElement::SetPaths), so
   // that only made elements cost a path piece.
@@ -41,6 +49,10 @@ struct FFHTMLElementInfo : FFElementInfo {
   int32_t display = 1;
   std::u16string visibility;       // computed "visibility" as it stands
   int32_t zIndex = 0;
+
+ private:
+  static constexpr int kNotLookedUp = kUnknownTag - 1;
+  mutable int knownTag_ = kNotLookedUp;
 };
 
 // A chrome node: its tag, id and the two chrome paths.

@@ -1,6 +1,7 @@
 // The page half of the factory: one row per rule, tried top to bottom; the first row whose
 // tag matches and whose condition holds decides.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -40,7 +41,7 @@ using Condition = Match (*)(HTMLContext&);
 using Make = FFElement* (*)(HTMLContext&);
 
 struct HTMLRule {
-  std::u16string_view tags[3];  // unused entries are empty; views, so that a test is one length check
+  const char16_t* tags[3];  // unused entries are null; each a known tag (known_tags.h)
   Condition condition;  // null: always
   Make make;            // null: the node gets no element
   Mode mode;
@@ -102,7 +103,7 @@ Match IsWantedImage(HTMLContext& c) {
 
 FFElement* MakeInput(HTMLContext& c);
 
-const HTMLRule kHTMLRules[] = {
+constexpr HTMLRule kHTMLRules[] = {
     {{u"A"}, nullptr, MakePlain<FFHTMLAnchor>, Mode::kPlain},
     {{u"FRAME"}, FrameShowsHTML, MakeFrame<FFHTMLFrame>, Mode::kPlain},
     {{u"FRAME"}, nullptr, nullptr, Mode::kPlain},
@@ -136,7 +137,7 @@ const HTMLRule kHTMLRules[] = {
 };
 
 // Any other tag.
-const HTMLRule kDefaultRule = {{}, nullptr, MakePlain<FFHTMLElementGeneric>, Mode::kForced};
+constexpr HTMLRule kDefaultRule = {{}, nullptr, MakePlain<FFHTMLElementGeneric>, Mode::kForced};
 
 struct InputRule {
   const char16_t* types[6];  // unused entries are null
@@ -194,19 +195,37 @@ FFElement* MakeInput(HTMLContext& c) {
   return Apply(c, chosen->make, chosen->mode);
 }
 
-bool TagListed(const HTMLRule& rule, std::u16string_view tag) {
-  for (std::u16string_view listed : rule.tags) {
-    if (!listed.empty() && tag == listed) return true;
+// Each row's tags as indices in kKnownTags, so that an element's tag, looked up once, is
+// matched against the rows by integers; an unused entry matches no tag.
+constexpr int kNoTag = kUnknownTag - 1;
+constexpr auto kRuleTags = [] {
+  std::array<std::array<int, 3>, std::size(kHTMLRules)> table{};
+  for (size_t row = 0; row < table.size(); ++row) {
+    for (size_t i = 0; i < 3; ++i) {
+      const char16_t* tag = kHTMLRules[row].tags[i];
+      table[row][i] = tag ? KnownTagIndex(tag) : kNoTag;
+    }
   }
-  return false;
+  return table;
+}();
+static_assert(std::none_of(kRuleTags.begin(), kRuleTags.end(), [](const std::array<int, 3>& tags) {
+  return std::find(tags.begin(), tags.end(), kUnknownTag) != tags.end();
+}), "every tag a row lists is a known tag");
+
+bool TagListed(size_t row, int tag) {
+  const std::array<int, 3>& listed = kRuleTags[row];
+  return listed[0] == tag || listed[1] == tag || listed[2] == tag;
 }
 
 }  // namespace
 
 FFElement* FFElementFactory::CreateHTMLElement(FFHTMLElementInfo& info) {
   HTMLContext context{info, nullptr};
-  for (const HTMLRule& rule : kHTMLRules) {
-    if (!TagListed(rule, info.tagName)) continue;
+  // A tag that is not a known one is listed in no row.
+  const int tag = info.KnownTag();
+  for (size_t row = 0; tag != kUnknownTag && row < std::size(kHTMLRules); ++row) {
+    if (!TagListed(row, tag)) continue;
+    const HTMLRule& rule = kHTMLRules[row];
     Match match = rule.condition ? rule.condition(context) : Match::kHolds;
     if (match == Match::kNoElement) return nullptr;
     if (match == Match::kFails) continue;

@@ -1,7 +1,6 @@
 #include "elements/html/html_element.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -31,69 +30,6 @@ constexpr std::u16string_view kUrlAttributes[] = {u"src",   u"url",     u"href",
 
 constexpr std::u16string_view kDocumentLevelTags[] = {u"BODY", u"HTML", u"FRAMESET"};
 
-// Tag names common enough that an element points at the constant instead of copying its
-// tag into the capture's arena.
-constexpr std::u16string_view kKnownTags[] = {
-    u"A", u"ABBR", u"ACRONYM", u"ADDRESS", u"APPLET", u"AREA", u"ARTICLE", u"ASIDE", u"AUDIO", u"B",
-    u"BASE", u"BASEFONT", u"BDI", u"BDO", u"BIG", u"BLOCKQUOTE", u"BODY", u"BR", u"BUTTON",
-    u"CANVAS", u"CAPTION", u"CENTER", u"CITE", u"CODE", u"COL", u"COLGROUP", u"DATA", u"DATALIST",
-    u"DD", u"DEL", u"DETAILS", u"DFN", u"DIALOG", u"DIR", u"DIV", u"DL", u"DT", u"EM", u"EMBED",
-    u"FIELDSET", u"FIGCAPTION", u"FIGURE", u"FONT", u"FOOTER", u"FORM", u"FRAME", u"FRAMESET",
-    u"H1", u"H2", u"H3", u"H4", u"H5", u"H6", u"HEAD", u"HEADER", u"HR", u"HTML", u"I", u"IFRAME",
-    u"IMG", u"INPUT", u"INS", u"ISINDEX", u"KBD", u"LABEL", u"LEGEND", u"LI", u"LINK", u"MAIN",
-    u"MAP", u"MARK", u"MENU", u"META", u"METER", u"NAV", u"NOBR", u"NOFRAMES", u"NOSCRIPT",
-    u"OBJECT", u"OL", u"OPTGROUP", u"OPTION", u"OUTPUT", u"P", u"PARAM", u"PICTURE", u"PRE",
-    u"PROGRESS", u"Q", u"S", u"SAMP", u"SCRIPT", u"SECTION", u"SELECT", u"SMALL", u"SOURCE",
-    u"SPAN", u"STRIKE", u"STRONG", u"STYLE", u"SUB", u"SUMMARY", u"SUP", u"SVG", u"TABLE", u"TBODY",
-    u"TD", u"TEMPLATE", u"TEXTAREA", u"TFOOT", u"TH", u"THEAD", u"TIME", u"TITLE", u"TR", u"TRACK",
-    u"TT", u"U", u"UL", u"VAR", u"VIDEO", u"WBR",
-};
-
-// A tag of at most ten capital letters and digits packed six bits each (no code is 0, so
-// tags of different lengths differ too); 0 for any other tag, which is then no known one.
-// The constructor looks every element's tag up: integers compare faster than texts.
-constexpr uint64_t TagKey(std::u16string_view tag) {
-  if (tag.size() > 10) return 0;
-  uint64_t key = 0;
-  for (char16_t c : tag) {
-    uint64_t code;
-    if (c >= u'A' && c <= u'Z') {
-      code = c - u'A' + 1;
-    } else if (c >= u'0' && c <= u'9') {
-      code = c - u'0' + 27;
-    } else {
-      return 0;
-    }
-    key = key << 6 | code;
-  }
-  return key;
-}
-
-struct KnownTag {
-  uint64_t key;
-  std::u16string_view name;
-};
-
-constexpr auto kKnownTagsByKey = [] {
-  std::array<KnownTag, std::size(kKnownTags)> table{};
-  for (size_t i = 0; i < table.size(); ++i) table[i] = {TagKey(kKnownTags[i]), kKnownTags[i]};
-  std::sort(table.begin(), table.end(), [](const KnownTag& a, const KnownTag& b) { return a.key < b.key; });
-  return table;
-}();
-static_assert(kKnownTagsByKey.front().key != 0);
-static_assert(std::adjacent_find(kKnownTagsByKey.begin(), kKnownTagsByKey.end(), [](const KnownTag& a, const KnownTag& b) {
-                return a.key == b.key;
-              }) == kKnownTagsByKey.end());
-
-FFArenaText TagNameText(FFElementArena* arena, std::u16string_view tag) {
-  if (const uint64_t key = TagKey(tag)) {
-    auto known = std::lower_bound(kKnownTagsByKey.begin(), kKnownTagsByKey.end(), key,
-                                  [](const KnownTag& entry, uint64_t k) { return entry.key < k; });
-    if (known != kKnownTagsByKey.end() && known->key == key) return FFArenaText::Constant(known->name);
-  }
-  return FFArenaText(arena, tag);
-}
-
 bool IsUrlAttribute(std::u16string_view name) {
   return std::find(std::begin(kUrlAttributes), std::end(kUrlAttributes), name) !=
          std::end(kUrlAttributes);
@@ -122,7 +58,8 @@ FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
       overflowY_(static_cast<uint8_t>(info.overflowY)) {
   FFElementArena* arena = info.generator ? &info.generator->ElementArena() : nullptr;
   id_ = MakeControlIdText(arena, info.generator, u":HTML:", info.tagName, node_.get());
-  tagName_ = TagNameText(arena, info.tagName);
+  const int known = info.KnownTag();
+  tagName_ = known != kUnknownTag ? FFArenaText::Constant(kKnownTags[known]) : FFArenaText(arena, info.tagName);
 }
 
 FFHTMLElement::~FFHTMLElement() = default;
