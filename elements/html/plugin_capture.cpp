@@ -368,13 +368,19 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
     return ERROR_COREMODULE_RESTART_FULLSNAPSHOT;
   }
 
+  // The output goes raw into the host's document, so it is kept only when it cannot break
+  // that document; what is left out is said in the capture's last-error text.
   std::u16string output;
-  if (helper.RunScript(prefix + u"ZorWriteToStream()", type, output) == 1 &&
-      IsWellFormedXmlFragment(output)) {
-    state.outputLength = static_cast<int>(output.size());
-    state.output = std::make_unique<char16_t[]>(output.size() + 1);
-    std::memcpy(state.output.get(), output.data(), output.size() * sizeof(char16_t));
+  if (helper.RunScript(prefix + u"ZorWriteToStream()", type, output) != 1) return 0;
+  if (const XmlFragmentFault fault = CheckXmlFragment(output); fault != XmlFragmentFault::kNone) {
+    generator->NoteLeftOut(u"The output of the plug-in movie in " + std::u16string(element.GetId()) +
+                           u" was left out: it is not well-formed XML (" +
+                           std::u16string(DescribeXmlFragmentFault(fault)) + u").");
+    return 0;
   }
+  state.outputLength = static_cast<int>(output.size());
+  state.output = std::make_unique<char16_t[]>(output.size() + 1);
+  std::memcpy(state.output.get(), output.data(), output.size() * sizeof(char16_t));
   return 0;
 }
 

@@ -165,19 +165,26 @@ bool FFHTMLObject::IsJavaApplet() const {
 }
 
 void FFHTMLObject::ReadParams() {
+  // PARAM names and the fields they fill: the movie's source in any letter case and every
+  // time (the last one counts); the others only as written and only while still empty.
+  struct Param {
+    std::u16string_view name;
+    std::u16string FFHTMLObject::*field;
+    bool isSource;
+  };
+  static constexpr Param kParams[] = {{u"source", &FFHTMLObject::paramSource_, true},
+                                      {u"type", &FFHTMLObject::type_, false},
+                                      {u"code", &FFHTMLObject::code_, false},
+                                      {u"codetype", &FFHTMLObject::codeType_, false}};
   for (platform::Ref<platform::Node> child = node_->FirstChild(); child; child = child->NextSibling()) {
     auto param = child->AsHTMLElement();
     if (!param || !EqualsIgnoringAsciiCase(param->LocalName(), u"param")) continue;
     const std::u16string name = param->GetAttribute(u"name");
-    std::u16string value = param->GetAttribute(u"value");
-    if (EqualsIgnoringAsciiCase(name, u"source")) {
-      paramSource_ = std::move(value);
-    } else if (EqualsIgnoringAsciiCase(name, u"type")) {
-      if (type_.empty()) type_ = std::move(value);
-    } else if (EqualsIgnoringAsciiCase(name, u"code")) {
-      if (code_.empty()) code_ = std::move(value);
-    } else if (EqualsIgnoringAsciiCase(name, u"codetype")) {
-      if (codeType_.empty()) codeType_ = std::move(value);
+    for (const Param& known : kParams) {
+      if (known.isSource ? !EqualsIgnoringAsciiCase(name, known.name) : name != known.name) continue;
+      std::u16string& field = this->*known.field;
+      if (known.isSource || field.empty()) field = param->GetAttribute(u"value");
+      break;
     }
   }
 }

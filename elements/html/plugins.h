@@ -45,7 +45,8 @@ struct FFFlashCaptureState {
 
 // EMBED and OBJECT content that is Flash: finds the movie's window and process, applies the
 // movie's script-access policy and drives the capture module inside the movie. `source` is
-// the movie's address (the embed's source, the object's parameter source). Returns 0 or the
+// the movie's address (the embed's source, the object's parameter source). Output that could
+// break the host's document is left out, and the capture's notes say so. Returns 0 or the
 // restart code when the movie performed control commands.
 int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
                     FFFlashCaptureState& state);

@@ -261,6 +261,10 @@ TEST_F(PluginCapture, MovieOutputIsKeptOnlyWhenItFitsTheDocument) {
       {"<OBJECT a=\"1\" a=\"2\"/>", false},
       {"<OBJECT>\x01</OBJECT>", false},
       {"<OBJECT/><!-- open", false},
+      {"<OBJECT><!-- a -- b --></OBJECT>", false},
+      {"<OBJECT><m:ID xmlns:m=\"urn:movie\" m:kind=\"a\">1</m:ID></OBJECT>", true},
+      {"<OBJECT><m:ID>1</m:ID></OBJECT>", false},
+      {"<OBJECT\xC3\x97/>", false},  // U+00D7 is no name character
   };
   for (const auto& [output, kept] : cases) {
     SCOPED_TRACE(output);
@@ -271,6 +275,46 @@ TEST_F(PluginCapture, MovieOutputIsKeptOnlyWhenItFitsTheDocument) {
     const std::string children = std::string("</PROPERTIES><CHILDREN>") + (kept ? output : "") + "</CHILDREN></OBJECT>";
     ASSERT_GE(embed.size(), children.size());
     EXPECT_EQ(embed.substr(embed.size() - children.size()), children);
+    run->capture.Browser().SetScriptHost(nullptr);
+    run.reset();
+  }
+}
+
+std::string LastErrorText() {
+  char16_t text[600];
+  GetLastCAPError(text, 600);
+  return Narrow(text);
+}
+
+// Output that is dropped is said in the last-error text of the capture, which otherwise
+// leaves that text alone.
+TEST_F(PluginCapture, DroppedMovieOutputIsSaid) {
+  const char* known = "WriteControlInfo: the control info handle is no live capture (never returned by "
+                      "CaptureControlInfo, or already deleted).";
+  const std::pair<const char*, const char*> cases[] = {
+      {"<OBJECT><ID>movie</ID></OBJECT>", nullptr},
+      {"<OBJECT><!-- a ---></OBJECT>", "a comment holds \"--\" or is left open"},
+      {"<OBJECT><ID xmlns:m=\"\"/></OBJECT>", "a namespace prefix is bound to an empty name"},
+  };
+  for (const auto& [output, fault] : cases) {
+    SCOPED_TRACE(output);
+    page = PluginPage();
+    page.movie["ZorWriteToStream"] = {"STRING", output};
+    Load();
+    // A handle that is no capture puts a known text there first.
+    int flag = 0;
+    ASSERT_NE(WriteControlInfo(nullptr, reinterpret_cast<TessivaneControlInfo>(&flag), 1, nullptr), 0);
+    ASSERT_EQ(LastErrorText(), known);
+    const std::string xml = CaptureAll();
+    const std::string embed = Element(xml, "intro");
+    if (fault) {
+      EXPECT_EQ(embed.substr(embed.rfind("</PROPERTIES>")), "</PROPERTIES><CHILDREN></CHILDREN></OBJECT>");
+      EXPECT_EQ(LastErrorText(), "The output of the plug-in movie in " + FindId(xml, "HTML", "EMBED") +
+                                     " was left out: it is not well-formed XML (" + fault + ").");
+    } else {
+      EXPECT_NE(embed.find(output), std::string::npos);
+      EXPECT_EQ(LastErrorText(), known);
+    }
     run->capture.Browser().SetScriptHost(nullptr);
     run.reset();
   }
@@ -470,6 +514,11 @@ TEST_F(PluginCapture, ContentRules) {
        {{"type", "application/x-shockwave-flash"}, {"source", "a.swf"}}, false, false},
       {"object code .CLASS", 4, pairs({{"code", "Main.CLASS"}}), {}, false, true},
       {"object PARAM codetype", 4, pairs({}), {{"codetype", "application/java"}}, false, true},
+      // Only "source" is matched ignoring case among the PARAM names.
+      {"object PARAM TYPE is no type", 4, pairs({}), {{"TYPE", "text/plain"}, {"source", "a.swf"}}, true, false},
+      {"object PARAM code", 4, pairs({}), {{"code", "Main.class"}}, false, true},
+      {"object PARAM Code is no code", 4, pairs({}), {{"Code", "Main.class"}}, false, false},
+      {"object PARAM CODETYPE is no code type", 4, pairs({}), {{"CODETYPE", "application/java"}}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
