@@ -48,6 +48,11 @@ struct FFHTMLElementInfo : FFElementInfo {
   int32_t overflowY = 1;
   int32_t display = 1;
   std::u16string visibility;       // computed "visibility" as it stands
+  // The node lies in content the browser lays out but does not render: below an element
+  // whose computed "content-visibility" is "hidden" (also what hidden="until-found" gives),
+  // or inside a closed <details> other than its summary.
+  bool notRendered = false;
+  bool contentHidden = false;      // computed "content-visibility" is "hidden"
   int32_t zIndex = 0;
 
  private:

@@ -17,7 +17,8 @@
 const prefix = String(arguments[0] || "c");
 // The computed styles the module reads besides "display" and "visibility", with the value
 // the model assumes when a scene states none.
-const STYLE_INITIALS = [["position", "static"], ["overflow-x", "visible"], ["overflow-y", "visible"], ["z-index", "auto"]];
+const STYLE_INITIALS = [["position", "static"], ["overflow-x", "visible"], ["overflow-y", "visible"], ["z-index", "auto"],
+                        ["content-visibility", "visible"]];
 const NAMESPACES = {
   "http://www.w3.org/1999/xhtml": "html",
   "http://www.w3.org/2000/svg": "svg",

@@ -10,15 +10,28 @@ var CalvorethXPathEvaluator = (function () {
   function fold(name) {
     return name.replace(/[A-Z]+/g, function (s) { return s.toLowerCase(); });
   }
-  // The step of an element: its folded local name and its 1-based position among the
-  // element siblings of the same folded name. A parent's children are numbered together.
+  // An XPath string literal of a text.
+  function literal(t) {
+    if (t.indexOf("'") < 0) return "'" + t + "'";
+    if (t.indexOf('"') < 0) return '"' + t + '"';
+    return "concat('" + t.split("'").join("', \"'\", '") + "')";
+  }
+  // The name test of an element: its folded local name, or, outside the XHTML namespace
+  // (SVG, MathML), where a bare name selects nothing in an HTML document, a local-name()
+  // test with the name as written.
+  function nameTest(e) {
+    return e.namespaceURI === HTML || !e.namespaceURI ? fold(e.localName)
+        : "*[local-name(.)=" + literal(e.localName) + "]";
+  }
+  // The step of an element: its name test and its 1-based position among the element
+  // siblings of the same name test. A parent's children are numbered together.
   function step(cache, e) {
     var s = cache.get(e);
     if (s !== undefined) return s;
     var counts = new Map();
     for (var c = e.parentNode ? e.parentNode.firstChild : e; c; c = c.nextSibling) {
       if (c.nodeType !== 1) continue;
-      var name = fold(c.localName), k = (counts.get(name) || 0) + 1;
+      var name = nameTest(c), k = (counts.get(name) || 0) + 1;
       counts.set(name, k);
       cache.set(c, name + "[" + k + "]");
       if (!e.parentNode) break;

@@ -110,6 +110,12 @@ struct Level {
   // A button made for this node, whose text the walk collects from buttonText_[buttonTextStart).
   FFHTMLButton* button = nullptr;
   size_t buttonTextStart = 0;
+  // What the browser does not render below this node: all of it (content-visibility
+  // "hidden", or the node itself is not rendered), or, for a closed <details>, all but
+  // its first <summary> child, which summarySeen tells whether the walk has met.
+  bool contentHidden = false;
+  bool closedDetails = false;
+  bool summarySeen = false;
 };
 
 std::u16string UpperCaseName(std::u16string name) {
@@ -127,8 +133,8 @@ class ContentWalker {
         hostElement_(hostElement),
         host_(host),
         rootContext_(rootContext),
-        cache_(host.GetBodyNode(), host.GetRootNode()),
         view_(document.DefaultView()),
+        cache_(view_),
         pending_(std::move(generator.PendingElementResults())) {
     generator.PendingElementResults().clear();
     if (size_t nodes = document.NodeCountHint()) generator.ReserveNodes(nodes);
@@ -149,8 +155,8 @@ class ContentWalker {
   FFElement& hostElement_;
   FFDocumentHost& host_;
   FFStackingContext& rootContext_;
-  FFLayoutCache cache_;
   platform::Ref<platform::DOMWindow> view_;  // the document's window, for its computed styles
+  FFLayoutCache cache_;
   PendingElementPaths pending_;
   std::vector<Level> levels_;
   size_t depth_ = 0;
@@ -173,6 +179,9 @@ Level& ContentWalker::Push() {
   level.recordOpen = false;
   level.anchored = false;
   level.button = nullptr;
+  level.contentHidden = false;
+  level.closedDetails = false;
+  level.summarySeen = false;
   level.ordinals.Clear();
   return level;
 }
@@ -238,7 +247,9 @@ int ContentWalker::Walk(platform::Element& root) {
 
 int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   // Paths: this node's step after the parent's paths.
-  std::u16string localName = LowerCaseName(node.LocalName());
+  std::u16string localName = node.AsHTMLElement() || node.NamespaceURI().empty()
+                                ? LowerCaseName(node.LocalName())
+                                : ForeignNameTest(node.LocalName());
   uint32_t ordinal = parent.ordinals.Next(localName);
   fullPath_.resize(parent.pathLength);
   AppendPathStep(fullPath_, localName, ordinal);
@@ -269,7 +280,16 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
   FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
   ReadComputedStyle(view_.get(), node, info);
-  cache_.NotePositionCode(node, info.position);
+  info.notRendered = parent.contentHidden;
+  if (parent.closedDetails && !info.notRendered) {
+    if (!parent.summarySeen && info.tagName == u"SUMMARY") {
+      parent.summarySeen = true;
+    } else {
+      info.notRendered = true;
+    }
+  }
+  level.contentHidden = info.notRendered || info.contentHidden;
+  level.closedDetails = !level.contentHidden && info.tagName == u"DETAILS" && !node.HasAttribute(u"open");
 
   bool onHitPath = !generator_.PendingPoints().empty() && generator_.PendingPoints().erase(node.Identity()) > 0;
   std::vector<QueryResultInfo*> results = pending_.Take(fullPath_, level.pathHash);

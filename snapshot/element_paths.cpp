@@ -58,6 +58,10 @@ std::u16string LowerCaseName(std::u16string name) {
   return name;
 }
 
+std::u16string ForeignNameTest(std::u16string_view localName) {
+  return u"*[local-name(.)=" + XPathLiteral(localName) + u"]";
+}
+
 uint64_t ExtendPathHash(uint64_t hash, std::u16string_view appended) {
   for (char16_t c : appended) hash = (hash ^ c) * kHashFactor;
   return hash;

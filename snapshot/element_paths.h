@@ -14,6 +14,9 @@ namespace tessivane {
 //   element path: the same steps, but starting afresh at the nearest ancestor-or-self with
 //                 an id, as "div[@id='main']/a[1]".
 //
+// Elements of other namespaces than XHTML (SVG, MathML) take a local-name() test for their
+// name: "html[1]/body[1]/*[local-name(.)='svg'][1]/*[local-name(.)='a'][1]".
+//
 // An id is quoted with apostrophes, or with double quotes when it holds an apostrophe; one
 // holding both becomes concat('it', "'", 's "x"').
 
@@ -34,6 +37,10 @@ std::u16string IdStep(std::u16string_view localName, std::u16string_view id);
 void AppendPathStep(std::u16string& path, std::u16string_view localName, uint32_t ordinal);
 // The local name in lower case (ASCII letters only; others are kept).
 std::u16string LowerCaseName(std::u16string name);
+// The name test of an element outside the XHTML namespace (SVG, MathML), which a bare name
+// does not select in an HTML document: "*[local-name(.)='linearGradient']", the local name
+// as written. XHTML elements and elements of no namespace take LowerCaseName instead.
+std::u16string ForeignNameTest(std::u16string_view localName);
 
 // A hash of a path that can be extended step by step: PathHash(a + b) equals
 // ExtendPathHash(PathHash(a), b).

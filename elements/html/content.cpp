@@ -81,6 +81,16 @@ bool LabelNode(FFSnapshotGenerator* generator, Node& node, const std::u16string&
   return true;
 }
 
+// The address of a link outside the XHTML namespace (an SVG <a>): its "href", or its
+// "xlink:href" when it has none, resolved as the browser resolves it for navigation.
+std::u16string ForeignLinkAddress(platform::Element& element) {
+  const bool hasHref = element.HasAttribute(u"href");
+  if (!hasHref && !element.HasAttribute(u"xlink:href")) return {};
+  std::u16string reference = element.GetAttribute(hasHref ? u"href" : u"xlink:href");
+  auto document = element.OwnerDocument();
+  return document ? document->ResolveURL(reference) : reference;
+}
+
 }  // namespace
 
 // ---- FFHTMLAnchor
@@ -92,7 +102,11 @@ int FFHTMLAnchor::CaptureProperties() {
   if (result != 0) return result;
   if (!node_) return 0;
 
-  if (auto anchor = node_->AsHTMLAnchorElement()) href_ = FFArenaText(TextArena(), anchor->Href());
+  if (auto anchor = node_->AsHTMLAnchorElement()) {
+    href_ = FFArenaText(TextArena(), anchor->Href());
+  } else if (auto element = node_->AsElement()) {
+    href_ = FFArenaText(TextArena(), ForeignLinkAddress(*element));
+  }
   bool haveOnClick = false, haveTitle = false;
   for (const auto& [name, value] : attributes_) {
     if (!haveOnClick && EqualsIgnoringAsciiCase(name, u"onclick")) {
@@ -123,7 +137,7 @@ int FFHTMLAnchor::CaptureProperties() {
   std::optional<FFLayoutCache> local;
   FFLayoutCache* cache = GetLayoutCache();
   if (!cache) {
-    local.emplace(host ? host->GetBodyNode() : nullptr, host ? host->GetRootNode() : nullptr);
+    local.emplace();
     cache = &*local;
   }
   Rect enclosing = screenRect_;
@@ -145,7 +159,7 @@ int FFHTMLAnchor::CaptureProperties() {
 
   FFElement* hostElement = GetEnclosingHostElement();
   visible_ = !IsRectEmpty(screenRect_) && hostElement && hostElement->IsVisible() &&
-                     !visibilityHidden_
+                     !visibilityHidden_ && !notRendered_
                  ? 1
                  : 0;
   if (rectangles.empty() && !IsRectEmpty(screenRect_)) rectangles.push_back(screenRect_);

@@ -124,6 +124,7 @@ void ReadComputedStyle(platform::CSSStyleDeclaration* style, FFHTMLElementInfo& 
   info.display = DisplayCode(style->GetPropertyValue(names.display));
   info.visibility = style->GetPropertyValue(names.visibility);
   info.zIndex = ZIndexValue(style->GetPropertyValue(names.zIndex));
+  info.contentHidden = style->GetPropertyValue(names.contentVisibility) == u"hidden";
 }
 
 }  // namespace tessivane

@@ -35,6 +35,7 @@ struct CSSPropertyNames {
   const std::u16string display = u"display";
   const std::u16string visibility = u"visibility";
   const std::u16string zIndex = u"z-index";
+  const std::u16string contentVisibility = u"content-visibility";
 };
 const CSSPropertyNames& PropertyNames();
 

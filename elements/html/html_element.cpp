@@ -52,6 +52,7 @@ FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
       hidden_(info.hidden != 0),
       clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY)),
       visibilityHidden_(info.visibility == u"hidden"),
+      notRendered_(info.notRendered),
       position_(static_cast<uint8_t>(info.position)),
       display_(static_cast<uint8_t>(info.display)),
       overflowX_(static_cast<uint8_t>(info.overflowX)),
@@ -140,7 +141,7 @@ int FFHTMLElement::CaptureProperties() {
   documentTop_ = visibility.documentTop;
   documentLeft_ = visibility.documentLeft;
   visible_ = visibility.visible;
-  if (visibilityHidden_) visible_ = false;
+  if (visibilityHidden_ || notRendered_) visible_ = false;
   screenRect_ = visibility.rect;
   screenClientRect_ = visibility.rect;
 

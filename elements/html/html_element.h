@@ -135,6 +135,7 @@ class FFHTMLElement : public FFElement {
   bool hasClippingParent_ = false;
   bool clipsContent_ = false;
   bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
+  bool notRendered_ = false;       // in skipped content (FFHTMLElementInfo::notRendered)
   // Style codes (elements/html/css_codes.h), all small.
   uint8_t position_ = 1;
   uint8_t display_ = 1;

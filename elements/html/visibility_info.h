@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "output/rect.h"
 #include "platform/platform.h"
-#include "snapshot/node_map.h"
 
 namespace tessivane {
 
@@ -21,70 +19,29 @@ struct FFVisibilityInfo {
   Rect rect;
 };
 
-// The layout engine's fractional rectangle in whole pixels: left and top rounded
-// (value + 0.5, truncated), right and bottom truncated.
+// The layout engine's fractional rectangle in whole pixels: left and top rounded half up
+// (floor(value + 0.5), so that a whole number stays itself on both sides of zero), right
+// and bottom truncated toward zero.
 Rect ConvertClientRect(const platform::DOMRect& rect);
 
-// Layout values of one document that many elements' computations share: offset sums
-// along offset-parent chains, scroll corrections along ancestor chains and computed
-// positions. Each node's value is computed once, so a page of any depth costs linear
-// time. The values stay valid while the page does not change (the whole capture).
+// A fractional coordinate rounded half up, saturating at the ends of the range (0 for NaN).
+int32_t RoundHalfUp(double value);
+
+// What the elements of one document share in their layout computations: the window whose
+// scroll turns viewport coordinates into document ones.
 class FFLayoutCache {
  public:
-  // body and root: the hosted document's body and root element, where scroll
-  // corrections end. Either may be null.
-  FFLayoutCache(platform::Node* body, platform::Node* root) : body_(body), root_(root) {}
+  // view: the window of the document whose elements the cache serves; null when the
+  // document has none (its elements then take their owner document's window).
+  explicit FFLayoutCache(platform::Ref<platform::DOMWindow> view = nullptr) : view_(std::move(view)) {}
   FFLayoutCache(const FFLayoutCache&) = delete;
   FFLayoutCache& operator=(const FFLayoutCache&) = delete;
 
-  bool IsBodyOrRoot(platform::Node& node) const;
-  // The position code of a node's computed style (1 for non-elements).
-  int32_t PositionCode(platform::Node& node);
-  // Records the position code its caller has read from the node's computed style, so
-  // that the style is not read again. Only the last noted node is kept (the walk notes
-  // each node just before capturing it): a table entry per node would cost a cache miss
-  // per node on a large page, and ancestors' codes are asked for rarely (absolutely
-  // positioned elements), then read once and kept.
-  void NotePositionCode(platform::Node& node, int32_t code) {
-    notedIdentity_ = node.Identity();
-    notedCode_ = code;
-    hasNoted_ = true;
-  }
-  // Sum of offsetTop and offsetLeft of the element and its offset parents. Only the offset
-  // parents' sums are kept: most elements are no one's offset parent, and an element
-  // asked for as one later has its sum computed then.
-  std::pair<int32_t, int32_t> OffsetSum(platform::HTMLElement& element);
-  // Where the scroll correction of an absolutely positioned element starts, given its
-  // parent: one node above the nearest positioned ancestor, or the body or root element.
-  platform::Ref<platform::Node> AbsoluteStart(platform::Ref<platform::Node> parent);
-  // What scrolled ancestors from p up to the body or root take away (scroll offsets) and
-  // add (borders of unoffset ancestors): the amounts to add to top and left.
-  std::pair<int32_t, int32_t> ScrollCorrection(platform::Ref<platform::Node> p);
+  // The window of the node's document: the cache's own, or the node's owner document's.
+  platform::Ref<platform::DOMWindow> ViewOf(platform::Node& node);
 
  private:
-  struct Sum {
-    int64_t top = 0;
-    int64_t left = 0;
-    bool done = false;  // false while the value is being computed
-  };
-  struct Start {
-    platform::Ref<platform::Node> node;
-    bool done = false;
-  };
-  platform::Node* body_;
-  platform::Node* root_;
-  uintptr_t notedIdentity_ = 0;
-  int32_t notedCode_ = 0;
-  bool hasNoted_ = false;
-  NodeMap<int32_t> positions_;
-  NodeMap<Sum> offsets_;
-  NodeMap<Sum> corrections_;
-  NodeMap<Start> starts_;
-  // The climbs' work lists, kept from one call to the next so that a climb allocates
-  // nothing once they have grown. (None of the climbs calls itself.)
-  std::vector<platform::Ref<platform::HTMLElement>> offsetChain_;
-  std::vector<platform::Ref<platform::Node>> correctionChain_;
-  std::vector<uintptr_t> startChain_;
+  platform::Ref<platform::DOMWindow> view_;
 };
 
 // The visibility computation of one page node inside its document host (null for a

@@ -7,6 +7,7 @@
 #include "platform/model/model_document.h"
 #include "platform/model/model_facets.h"
 #include "platform/model/model_shell.h"
+#include "platform/model/model_url.h"
 
 namespace tessivane::platform::model {
 
@@ -460,6 +461,10 @@ std::u16string ModelNode::URL() { return document_->Info().url; }
 std::u16string ModelNode::ReadyState() { return document_->Info().readyState; }
 
 size_t ModelNode::NodeCountHint() { return document_->NodeCount(); }
+
+std::u16string ModelNode::ResolveURL(const std::u16string& reference) {
+  return model::ResolveURL(document_->BaseURL(), reference);
+}
 
 Ref<platform::Element> ModelNode::GetElementById(const std::u16string& id) {
   if (id.empty()) return nullptr;

@@ -69,6 +69,63 @@ TEST(Links, ChildrenWidenTheLinkAndHiddenOrBoxlessLinksStillWriteTheirRectangles
   EXPECT_NE(boxless.find("<RECTANGLES></RECTANGLES></PROPERTIES>"), std::string::npos) << boxless;
 }
 
+TEST(Links, AnSvgLinkHasItsAddressItsPlaceAndAPathThatSelectsIt) {
+  ContentPage page;
+  SceneNode svg = page.body.Add("svg").Namespace("svg").Box(20, 30, 200, 100);
+  svg.Add("a").Namespace("svg").Id("plain").Attr("href", "next.html").Box(30, 40, 50, 20);
+  svg.Add("a").Namespace("svg").Id("xlinked").Attr("xlink:href", "/old.html").Box(30, 70, 50, 20);
+  page.Capture();
+
+  EXPECT_NE(page.Object("plain").find(Prop("Document Relative Left Coordinate", "INT", "30") +
+                                      Prop("Document Relative Top Coordinate", "INT", "40") +
+                                      Prop("Element Path", "STRING",
+                                           "*[local-name(.)=&apos;a&apos;][@id=&apos;plain&apos;]") +
+                                      Prop("Full Element Path", "STRING",
+                                           "html[1]/body[1]/*[local-name(.)=&apos;svg&apos;][1]/"
+                                           "*[local-name(.)=&apos;a&apos;][1]")),
+            std::string::npos)
+      << page.Object("plain");
+  EXPECT_NE(page.Own("plain", Prop("[id]", "STRING", "plain")).find(Prop("Href", "URL", "https://example.com/next.html")),
+            std::string::npos)
+      << page.Object("plain");
+  EXPECT_NE(page.Own("xlinked", Prop("[id]", "STRING", "xlinked")).find(Prop("Href", "URL", "https://example.com/old.html")),
+            std::string::npos)
+      << page.Object("xlinked");
+}
+
+// What the browser lays out but does not render is not visible, though it keeps its box.
+// (The containers are positioned so that each gets an element of its own.)
+TEST(Visibility, ClosedDetailsAndHiddenContentAreNotVisible) {
+  ContentPage page;
+  SceneNode closed = page.body.Add("details").Id("closed").Style("position", "relative").Box(10, 10, 300, 20);
+  closed.Add("a").Id("beforeSummary").Attr("href", "a.html").Box(10, 10, 40, 20);
+  closed.Add("summary").Id("summary").Style("position", "relative").Box(10, 10, 300, 20).Add("a").Id("inSummary").Attr("href", "s.html")
+      .Box(20, 10, 40, 20);
+  closed.Add("summary").Id("secondSummary").Style("position", "relative").Box(10, 30, 300, 20);
+  closed.Add("div").Id("body").Style("position", "relative").Box(10, 30, 300, 20).Add("a").Id("deep").Attr("href", "d.html").Box(10, 30, 40, 20);
+  SceneNode open = page.body.Add("details").Id("open").Style("position", "relative").Attr("open", "").Box(10, 60, 300, 40);
+  open.Add("summary").Box(10, 60, 300, 20);
+  open.Add("a").Id("shown").Attr("href", "o.html").Box(10, 80, 40, 20);
+  SceneNode skipped = page.body.Add("div").Id("skipped").Style("position", "relative").Style("content-visibility", "hidden").Box(10, 120, 300, 40);
+  skipped.Add("a").Id("skippedLink").Attr("href", "k.html").Box(10, 120, 40, 20);
+  page.Capture();
+
+  struct Case {
+    const char* id;
+    bool visible;
+  } cases[] = {
+      {"closed", true},         {"beforeSummary", false}, {"summary", true},     {"inSummary", true},
+      {"secondSummary", false}, {"body", false},          {"deep", false},       {"open", true},
+      {"shown", true},          {"skipped", true},        {"skippedLink", false},
+  };
+  for (const Case& c : cases) {
+    std::string object = page.Object(c.id);
+    ASSERT_FALSE(object.empty()) << c.id;
+    EXPECT_EQ(CountOf(object, Prop("Visible", "BOOL", "TRUE")), c.visible ? 1u : 0u) << c.id << object;
+    EXPECT_EQ(CountOf(object, "<NAME>Screen Relative Rectangle</NAME>"), 1u) << c.id;
+  }
+}
+
 TEST(Images, ImageMapPartsClaimNoScreenSpace) {
   ContentPage page;
   page.body.Add("img").Id("plan").Attr("src", "plan.png").Attr("usemap", "#rooms").Attr("ismap", "")

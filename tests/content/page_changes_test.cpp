@@ -17,15 +17,15 @@ std::string Coordinates(int left, int top) {
 
 TEST(PageChanges, DocumentCoordinatesFollowMovedAndAddedElements) {
   ContentPage page;
-  // A positioned box with a 5-pixel border (its children's offsets start inside it) and a
-  // table cell (the offset parent of what lies inside it).
+  // A positioned box with a 5-pixel border and a table cell: offset parents whose borders
+  // must not shift what lies inside them.
   SceneNode outer = page.body.Add("div").Id("outer").Key("outer").Style("position", "relative").Box(50, 40, 300, 200)
                         .Border(5);
   outer.Add("a").Id("moved").Key("moved").Attr("href", "a.html").Box(80, 70, 40, 20);
   page.body.Add("table").Box(10, 300, 300, 100).Add("tbody").Add("tr").Add("td").Key("cell").Box(20, 310, 200, 50);
   page.Capture();
   BrowserCapture& run = *page.run;
-  EXPECT_NE(page.Object("moved").find(Coordinates(75, 65)), std::string::npos) << page.Object("moved");
+  EXPECT_NE(page.Object("moved").find(Coordinates(80, 70)), std::string::npos) << page.Object("moved");
 
   run.Node("cell").AppendChild(*run.Node("moved").NodePtr());
   page.xml = MaskIdentities(run.capture.CaptureAndWrite(kBrowserWindow));
@@ -42,7 +42,7 @@ TEST(PageChanges, DocumentCoordinatesFollowMovedAndAddedElements) {
   node.data.box.emplace().rect = {100, 100, 120, 120};
   run.Node("outer").AppendChild(*added);
   page.xml = MaskIdentities(run.capture.CaptureAndWrite(kBrowserWindow));
-  EXPECT_NE(page.Object("added").find(Coordinates(95, 95)), std::string::npos) << page.Object("added");
+  EXPECT_NE(page.Object("added").find(Coordinates(100, 100)), std::string::npos) << page.Object("added");
   EXPECT_NE(page.Object("moved").find(Coordinates(80, 70)), std::string::npos) << page.Object("moved");
   EXPECT_EQ(run.capture.Browser().OutstandingReferences(), 1);  // the test's own reference
 }

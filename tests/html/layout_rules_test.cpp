@@ -59,8 +59,11 @@ TEST(ClipsContent, NeedsAHidingOverflowAndABlockTag) {
 TEST(ClientRect, LeftAndTopAreRoundedRightAndBottomTruncated) {
   EXPECT_EQ(ConvertClientRect({10.6, 10.6, 20.6, 20.6}), (Rect{11, 11, 20, 20}));
   EXPECT_EQ(ConvertClientRect({10.4, 0.5, 20.99, 7.0}), (Rect{10, 1, 20, 7}));
-  // Toward zero on both sides of it.
-  EXPECT_EQ(ConvertClientRect({-3.7, -0.2, -1.5, -0.9}), (Rect{-3, 0, -1, 0}));
+  // Left and top round half up on both sides of zero, so whole numbers stay themselves;
+  // right and bottom are truncated toward zero.
+  EXPECT_EQ(ConvertClientRect({-3.7, -0.2, -1.5, -0.9}), (Rect{-4, 0, -1, 0}));
+  EXPECT_EQ(ConvertClientRect({-8.0, -9999.0, -8.0, -9999.0}), (Rect{-8, -9999, -8, -9999}));
+  EXPECT_EQ(ConvertClientRect({-2.5, -2.6, 0, 0}), (Rect{-2, -3, 0, 0}));
   EXPECT_EQ(ConvertClientRect({-1e12, 0, 1e12, std::numeric_limits<double>::quiet_NaN()}),
             (Rect{std::numeric_limits<int32_t>::min(), 0, std::numeric_limits<int32_t>::max(), 0}));
 }

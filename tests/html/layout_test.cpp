@@ -1,4 +1,4 @@
-// Document coordinates with the scroll correction, stacking contexts and the regrouping of
+// Document coordinates, stacking contexts and the regrouping of
 // positioned elements.
 #include <gtest/gtest.h>
 
@@ -9,76 +9,47 @@
 namespace tessivane::testing {
 namespace {
 
-TEST(Visibility, ScrolledAncestorsCorrectDocumentCoordinatesExceptForFixedOnes) {
+// A document coordinate is where the element's border box lies in its document: the
+// bounding rectangle plus the document's scroll, whatever the element's offset parents,
+// positioned or scrolled ancestors, the body's margins or borders in between.
+TEST(Visibility, DocumentCoordinatesAreTheBoxPlusTheDocumentsScroll) {
   PageScene scene;
-  SceneNode body = scene.Page().Root("html").Add("body");
-  SceneNode scroller = body.Add("div").Key("scroller").Style("overflow", "auto").Box(0, 0, 300, 200)
-                           .Border(2).ScrollSize(296, 1000).Scroll(0, 50);
-  scroller.Add("a").Key("normal").Box(10, 40, 20, 10);
-  scroller.Add("span").Key("fixed").Style("position", "fixed").Box(5, 5, 20, 10);
-  scroller.Add("span").Key("loose").Style("position", "absolute").Box(0, 30, 10, 10);
-  scroller.Add("div").Key("pos").Style("position", "relative").Box(0, 60, 100, 100)
-      .Add("span").Key("abs").Style("position", "absolute").Box(0, 120, 10, 10);
+  scene.Page().ViewportScroll(30, 400);
+  SceneNode body = scene.Page().Root("html").Box(-30, -400, 800, 2000).Add("body").Key("body")
+                       .Box(10, -370, 740, 1900);
+  body.Add("a").Key("link").Box(40, -370, 20, 10);
+  // The body's offset parent chain is not summed again: the link sits where its box is.
+  SceneNode outer = body.Add("div").Key("outer").Style("position", "relative").Box(-30, -300, 400, 400).Border(3);
+  outer.Add("a").Key("inBordered").Box(-10.5, -280.6, 10, 10);
+  SceneNode sidebar = body.Add("div").Key("sidebar").Style("position", "fixed").Box(0, 0, 200, 600);
+  SceneNode scroller = sidebar.Add("div").Key("scroller").Style("overflow", "auto").Box(0, 0, 200, 600)
+                           .ScrollSize(200, 3000).Scroll(0, 300);
+  scroller.Add("a").Key("inSidebar").Box(10, -20, 50, 10);
+  SceneNode cell = body.Add("table").Box(0, 600, 200, 100).Add("tbody").Add("tr").Add("td").Box(5, 610, 50, 20);
+  cell.Add("a").Key("inCell").Box(8.5, 615.49, 10, 10);
+  body.Add("span").Key("noBox").Style("position", "relative");
   PageCapture capture(scene);
   ASSERT_EQ(capture.Walk(), 0);
 
   struct Case {
     const char* key;
     int32_t top, left;
-    Rect rect;
+    bool visible;
   } cases[] = {
-      // Laid out 90 below the document's top (40 on screen + 50 scrolled away); the
-      // correction takes the scroller's 50 off and adds its 2-pixel border.
-      {"normal", 42, 12, {110, 240, 130, 250}},
-      // Fixed: no correction at all.
-      {"fixed", 5, 5, {105, 205, 125, 215}},
-      // Absolute without a positioned ancestor: the correction climbs to the body at once.
-      {"loose", 80, 0, {100, 230, 110, 240}},
-      // Absolute in a relative box: corrected from the node above that box (the scroller).
-      {"abs", 122, 2, {100, 320, 110, 330}},
+      {"link", 30, 70, true},
+      {"outer", 100, 0, true},
+      {"inBordered", 119, 20, true},  // -280.6 + 400 rounds to 119, -10.5 + 30 to 20
+      {"sidebar", 400, 30, true},     // fixed: where it shows now
+      {"inSidebar", 380, 40, true},   // the scroller's own scroll is in its box already
+      {"inCell", 1015, 39, true},
+      {"noBox", 0, 0, false},         // no box, no place in the document
   };
   for (const Case& c : cases) {
     FFHTMLElement* element = capture.Element(c.key);
     ASSERT_NE(element, nullptr) << c.key;
     EXPECT_EQ(element->GetDocumentTop(), c.top) << c.key;
     EXPECT_EQ(element->GetDocumentLeft(), c.left) << c.key;
-    EXPECT_EQ(element->GetScreenRect(), c.rect) << c.key;
-    EXPECT_TRUE(element->IsVisible()) << c.key;
-  }
-}
-
-// Document coordinates add up the offsets along the offset-parent chain. The walk meets each
-// offset parent before the elements inside it, so a parent's own sum is asked for again when
-// the first element inside it is captured, and taken as known by the next ones.
-TEST(Visibility, DocumentCoordinatesSumTheOffsetParentChain) {
-  PageScene scene;
-  SceneNode body = scene.Page().Root("html").Add("body");
-  SceneNode outer = body.Add("div").Key("outer").Style("position", "relative").Box(0, 100, 400, 400).Border(3);
-  SceneNode inner = outer.Add("div").Key("inner").Style("position", "relative").Box(10, 150, 300, 300).Border(2);
-  inner.Add("a").Key("first").Box(20, 180, 10, 10);
-  inner.Add("a").Key("second").Box(40, 200, 10, 10);
-  outer.Add("a").Key("beside").Box(50, 120, 10, 10);
-  SceneNode cell = body.Add("table").Key("table").Box(0, 600, 200, 100).Add("tbody").Add("tr").Add("td");
-  cell.Key("cell").Box(5, 610, 50, 20).Add("a").Key("inCell").Box(8, 615, 10, 10);
-  PageCapture capture(scene);
-  ASSERT_EQ(capture.Walk(), 0);
-
-  struct Case {
-    const char* key;
-    int32_t top, left;
-  } cases[] = {
-      {"outer", 100, 0},
-      {"inner", 147, 7},    // 47 and 7 inside the outer box's 3-pixel border
-      {"first", 175, 15},   // 28 and 8 inside the inner box's 2-pixel border
-      {"second", 195, 35},  // the inner box's sum, now known
-      {"beside", 117, 47},
-      {"inCell", 615, 8},   // 5 and 3 inside the cell, whose offset parent is its table
-  };
-  for (const Case& c : cases) {
-    FFHTMLElement* element = capture.Element(c.key);
-    ASSERT_NE(element, nullptr) << c.key;
-    EXPECT_EQ(element->GetDocumentTop(), c.top) << c.key;
-    EXPECT_EQ(element->GetDocumentLeft(), c.left) << c.key;
+    EXPECT_EQ(element->IsVisible(), c.visible) << c.key;
   }
 }
 

@@ -319,6 +319,34 @@ TEST_F(InspectorInBrowser, HostileTextsAreShownAsText) {
   EXPECT_TRUE(state["errors"].empty()) << state["errors"];
 }
 
+// An element that is not visible writes no "Visible" property: the inspector shows it as
+// not visible, beside one that is.
+TEST_F(InspectorInBrowser, AnElementWithoutTheVisiblePropertyIsShownAsNotVisible) {
+  const std::string scene = R"({"threads": [{"id": 7, "focus": 4100}],
+    "windows": [{"handle": 4100, "rect": [0, 0, 800, 600], "thread": 7, "style": ["WS_VISIBLE"], "text": "T"}],
+    "chrome": [{"window": 4100, "document": {"root": {"tag": "window", "box": [0, 0, 800, 600], "children": [
+      {"tag": "browser", "id": "content", "box": [0, 40, 800, 560],
+       "contentDocument": {"type": "html", "url": "https://example.com/", "title": "T", "root": {"tag": "html",
+         "box": [0, 0, 800, 560], "children": [{"tag": "body", "box": [0, 0, 800, 560], "children": [
+           {"tag": "a", "attrs": {"href": "x.html"}, "box": [8, 8, 300, 20], "children": ["shown"]},
+           {"tag": "a", "attrs": {"href": "y.html"}, "style": {"visibility": "hidden"}, "box": [8, 40, 300, 20],
+            "children": ["hidden"]}]}]}}}]}}}]})";
+  const Captured capture = CaptureScene(platform::model::LoadSceneText(scene, "hidden"));
+  const Json::Value data = Open(capture.xml, "hidden");
+  ASSERT_EQ(State()["ready"].asString(), "true");
+  const int shown = FindObject(data, "HTMLLink", "shown");
+  const int hidden = FindObject(data, "HTMLLink", "hidden");
+  ASSERT_GT(shown, 0);
+  ASSERT_GT(hidden, 0);
+  ClickElement("#expand-all");
+  ClickRow(shown);
+  const std::string status = State()["status"].asString();
+  EXPECT_EQ(status.rfind("Screen Relative Rectangle ", 0), 0u) << status;
+  EXPECT_EQ(status.find("(not visible)"), std::string::npos) << status;
+  ClickRow(hidden);
+  EXPECT_NE(State()["status"].asString().find("(not visible)"), std::string::npos) << State()["status"];
+}
+
 // The host's command over a live page: the picture is the window's screenshot, and the
 // captured rectangles fall on the pixels of the controls they describe.
 TEST_F(InspectorInBrowser, LiveCaptureShowsTheScreenshotUnderTheRectangles) {

@@ -35,7 +35,7 @@ test("ProcessQueries answers each result type", () => {
     ["//p/text() | //div[1]", entry("//p/text() | //div[1]",
                                     array(scalar("STRING", "Hi") + element("html[1]/body[1]/div[1]")))],
     ["//body/div[3]", entry("//body/div[3]", array(element("html[1]/body[1]/div[3]")))],
-    ["//*[@r]", entry("//*[@r]", array(element("html[1]/body[1]/svg[1]/circle[1]")))],
+    ["//*[@r]", entry("//*[@r]", array(element("html[1]/body[1]/*[local-name(.)='svg'][1]/*[local-name(.)='circle'][1]")))],
     ["//nothing", ""],
     ["string(//a/@title)", entry("string(//a/@title)",
                                  scalar("STRING", "say &#34;hi&#34; &#38; &#60;go&#62; &#169;"))],
@@ -46,6 +46,21 @@ test("ProcessQueries answers each result type", () => {
   // All queries of a batch in one text, in order; a node set without nodes adds nothing.
   assert.strictEqual(window.CalvorethXPathEvaluator.ProcessQueries(["count(//p)", "//nothing", "string(//p)"]),
                      entry("count(//p)", scalar("INT", "1")) + entry("string(//p)", scalar("STRING", "Hi")));
+});
+
+test("every element path selects its element when '//' is put in front, SVG and MathML too", () => {
+  const window = evaluator("<!DOCTYPE html><html><body><p>x</p><svg><defs><linearGradient id='g'/></defs>" +
+                           "<a href='#one'><text>1</text></a><a href='#two'>2</a></svg>" +
+                           "<math><mi>x</mi></math><a href='#three'>3</a></body></html>");
+  const document = window.document;
+  const all = Array.from(document.getElementsByTagName("*"));
+  assert.ok(all.some((e) => e.localName === "linearGradient"));
+  for (const e of all) {
+    const path = window.CalvorethXPathEvaluator.ElementPath(e);
+    const found = document.evaluate("//" + path, document, null, window.XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);
+    assert.strictEqual(found.snapshotLength, 1, path);
+    assert.strictEqual(found.snapshotItem(0), e, path);
+  }
 });
 
 test("ProcessQueries reports invalid expressions as strings", () => {

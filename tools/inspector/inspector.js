@@ -80,15 +80,16 @@ document.addEventListener("securitypolicyviolation",
       }
       if (!byId.has(object.id)) byId.set(object.id, i);
       if (object.hidden === undefined) ++itemCount;
-      let visible = true, subtype = "", label = "";
+      // An object that is not visible writes no "Visible" property at all (or FALSE).
+      let visible = false, subtype = "", label = "";
       for (const prop of object.props || []) {
         const name = prop[0];
         if (name === screenRectName && prop[2] === rectType && !hasRect[i]) {
           const r = prop[3];
           left[i] = r[0]; top[i] = r[1]; right[i] = r[2]; bottom[i] = r[3];
           hasRect[i] = 1;
-        } else if (name === visibleName && prop[3] === "FALSE") {
-          visible = false;
+        } else if (name === visibleName) {
+          visible = prop[3] === "TRUE";
         } else if (name === subtypeName) {
           subtype = prop[3];
         }
