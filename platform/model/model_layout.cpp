@@ -249,14 +249,16 @@ Ref<platform::Element> ModelNode::OffsetParent() {
 }
 
 double ModelNode::OffsetCoordinate(bool vertical) {
-  if (!IsHTMLElement() || !data.box) return 0;
+  // The body's offsets are 0, as are those of an element without a box.
+  if (!IsHTMLElement() || !data.box || index_ == document_->Body()) return 0;
   const NodeCache& cache = document_->Cache(index_);
   double own = vertical ? data.box->rect.top : data.box->rect.left;
-  if (cache.underFixed) return own;  // fixed boxes do not move with scrolling
+  NodeIndex parentIndex = OffsetParentIndex(*this);
+  // A fixed box has no offset parent and does not move with scrolling.
+  if (parentIndex == kNone && cache.underFixed) return own;
   // Offsets are layout positions: undo the scrolling of every ancestor between the element
   // and its offset parent (and of the viewport when that is the reference).
   double unscrolled = own + (vertical ? cache.ancestorScrollY : cache.ancestorScrollX);
-  NodeIndex parentIndex = OffsetParentIndex(*this);
   if (parentIndex == kNone || parentIndex == document_->Body()) {
     const ViewportData& viewport = document_->Info().viewport;
     return unscrolled + (vertical ? viewport.scrollY : viewport.scrollX);

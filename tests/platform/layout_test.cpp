@@ -50,6 +50,8 @@ class LayoutTest : public ::testing::Test {
     fixed = page.Element(body, u"div");
     page.Box(fixed, 0, 0, 800, 30);
     page.Style(fixed, u"position", u"fixed");
+    inFixed = page.Element(fixed, u"a");
+    page.Box(inFixed, 15, 10, 60, 25);
     inlineSpan = page.Element(body, u"span");
     BoxData& inlineBox = page.Box(inlineSpan, 8, 350, 100, 370);
     inlineBox.borderTop = inlineBox.borderLeft = 3;
@@ -62,7 +64,8 @@ class LayoutTest : public ::testing::Test {
   ViewportData& Viewport() { return browser->Document(1).Info().viewport; }
 
   std::unique_ptr<ModelBrowser> browser;
-  NodeIndex html, body, scroller, other, inside, cell, inCell, absoluteInCell, fixed, inlineSpan, noBox, far;
+  NodeIndex html, body, scroller, other, inside, cell, inCell, absoluteInCell, fixed, inFixed, inlineSpan, noBox,
+      far;
 };
 
 TEST_F(LayoutTest, ClientMetricsComeFromBordersAndScrollBars) {
@@ -123,6 +126,14 @@ TEST_F(LayoutTest, OffsetsAreRelativeToTheOffsetParentsPaddingEdge) {
   EXPECT_EQ(N(inCell).OffsetTop(), 3);  // the cell has no border
   EXPECT_EQ(N(scroller).OffsetTop(), 50);  // the body reference is the document origin
   EXPECT_EQ(N(far).OffsetTop(), 1200);
+  // The body's own offsets are 0; a fixed box answers its box, and what lies inside it is
+  // measured from it, whatever the viewport's scroll.
+  Viewport().scrollY = 300;
+  EXPECT_EQ(N(body).OffsetTop(), 0);
+  EXPECT_EQ(N(body).OffsetLeft(), 0);
+  EXPECT_EQ(N(fixed).OffsetTop(), 0);
+  EXPECT_EQ(N(inFixed).OffsetTop(), 10);
+  EXPECT_EQ(N(inFixed).OffsetLeft(), 15);
 }
 
 TEST_F(LayoutTest, ScrollIntoViewScrollsTheNearestScrollerAndMovesItsContent) {
@@ -211,7 +222,7 @@ TEST_F(LayoutTest, OffsetParentsAndStylesFollowChangesOfThePage) {
   document.Changed();
   EXPECT_EQ(offsetParent(scroller), kNone);
   EXPECT_EQ(offsetParent(inside), scroller);
-  EXPECT_EQ(N(inside).OffsetTop(), 400);  // inside a fixed box: its box as it is
+  EXPECT_EQ(N(inside).OffsetTop(), 400 - 52);  // measured from the fixed box, its offset parent
 }
 
 // A stated property is found wherever its element's list holds it: first of equal names,
