@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 
-#include "module/capture_exception.h"
-#include "module/error_codes.h"
+#include "base/capture_exception.h"
+#include "base/error_codes.h"
 #include "module/ff_capture.h"
 #include "module/live_captures.h"
-#include "module/thread_error.h"
+#include "base/last_error.h"
 #include "output/text_format.h"
 #include "snapshot/snapshot_generator.h"
 #include "tessivane.h"

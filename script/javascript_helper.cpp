@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "module/thread_error.h"
+#include "base/last_error.h"
 #include "output/text_format.h"
 #include "script/page_scripts.h"
 

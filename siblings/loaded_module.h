@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/capture_exception.h"
+#include "base/capture_exception.h"
 
 namespace tessivane {
 

@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "module/capture_exception.h"
-#include "module/error_codes.h"
+#include "base/capture_exception.h"
+#include "base/error_codes.h"
 #include "siblings/loaded_module.h"
 
 namespace tessivane {

@@ -31,10 +31,6 @@ class ChromePaths {
   SharedPath FullPath();
   SharedPath ElementPath();
 
-  // An XPath string literal of text: single quotes unless the text holds one, then
-  // double quotes, and concat() when it holds both.
-  static std::u16string QuoteXPathLiteral(const std::u16string& text);
-
  private:
   struct Anchor {
     std::u16string prefix;  // "//tag[@id='id']/"

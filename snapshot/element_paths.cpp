@@ -11,30 +11,6 @@ constexpr uint64_t kHashFactor = 1099511628211ull;
 
 }  // namespace
 
-std::u16string XPathLiteral(std::u16string_view text) {
-  if (text.find(u'\'') == std::u16string_view::npos) {
-    return u"'" + std::u16string(text) + u"'";
-  }
-  if (text.find(u'"') == std::u16string_view::npos) {
-    return u"\"" + std::u16string(text) + u"\"";
-  }
-  // Both quote characters: the apostrophes become separate double-quoted pieces.
-  std::u16string literal = u"concat(";
-  size_t start = 0;
-  while (true) {
-    size_t apostrophe = text.find(u'\'', start);
-    literal += u"'";
-    literal += text.substr(start, apostrophe == std::u16string_view::npos ? std::u16string_view::npos
-                                                                        : apostrophe - start);
-    literal += u"'";
-    if (apostrophe == std::u16string_view::npos) break;
-    literal += u", \"'\", ";
-    start = apostrophe + 1;
-  }
-  literal += u")";
-  return literal;
-}
-
 std::u16string IdStep(std::u16string_view localName, std::u16string_view id) {
   std::u16string step(localName);
   step += u"[@id=";

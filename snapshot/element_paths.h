@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/xpath_literal.h"
+
 namespace tessivane {
 
 // Paths of page elements, relative to the element's own document, written so that "//"
@@ -29,8 +31,6 @@ namespace tessivane {
 // elements in it is captured whole.
 constexpr uint32_t kMaxElementDepth = 1000;
 
-// The id as an XPath string literal.
-std::u16string XPathLiteral(std::u16string_view text);
 // "name[@id='id']".
 std::u16string IdStep(std::u16string_view localName, std::u16string_view id);
 // Appends "name[ordinal]" to a path, with a "/" before it unless the path is empty.

@@ -4,7 +4,7 @@
 
 #include "elements/html/browser_control.h"
 #include "elements/html/html_element.h"
-#include "module/thread_error.h"
+#include "base/last_error.h"
 #include "output/text_format.h"
 #include "script/javascript_helper.h"
 #include "script/page_scripts.h"

@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "siblings/capture_configuration_wrapper.h"
 #include "siblings/xml_util_wrapper.h"
-#include "snapshot/node_map.h"
+#include "base/node_map.h"
 #include "snapshot/queries.h"
 
 namespace tessivane {

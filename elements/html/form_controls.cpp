@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "elements/html/browser_control.h"
-#include "module/error_codes.h"
+#include "base/error_codes.h"
 #include "output/property_writers.h"
 #include "platform/services.h"
 #include "platform/window_system.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "module/error_codes.h"
+#include "base/error_codes.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
 #include "snapshot/snapshot_generator.h"

@@ -11,7 +11,7 @@
 #include "elements/html/document_host.h"
 #include "elements/html/markup.h"
 #include "elements/html/visibility_info.h"
-#include "module/error_codes.h"
+#include "base/error_codes.h"
 #include "output/property_writers.h"
 #include "snapshot/snapshot_generator.h"
 

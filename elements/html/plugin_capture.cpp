@@ -1,6 +1,5 @@
 // Reaching into plug-in content: the Java supplemental capture of applets and the Flash
 // capture of movies.
-#include <dlfcn.h>
 #include <json/json.h>
 
 #include <cstring>
@@ -9,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Brevant.h"
 #include "elements/html/plugins.h"
-#include "module/error_codes.h"
+#include "base/error_codes.h"
 #include "output/text_format.h"
 #include "output/xml_fragment.h"
 #include "platform/plugin_windows.h"
 #include "script/javascript_helper.h"
+#include "siblings/core_client_wrapper.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {
@@ -25,8 +24,6 @@ namespace {
 using platform::HWND;
 using platform::WindowSystem;
 
-constexpr char kCoreClientFile[] = "libBrevant.so";
-constexpr char kCoreClientQuestion[] = "ShouldPerformJavaSupplementalCapture";
 constexpr char16_t kAppletObject[] = u"ZorJavaAppletSupplementalCapture";
 
 WindowSystem* Windows() {
@@ -68,22 +65,9 @@ HWND FindPluginWindow(WindowSystem& windows, HWND top, std::initializer_list<con
   }
 }
 
-// The core client's answer for one window, from a fresh load of its library (unloaded
-// again at once). A missing library or function means no.
+// The core client's answer for one window.
 bool CoreClientAccepts(const std::u16string& installPath, uint32_t processId, HWND window) {
-  if (installPath.empty()) return false;
-  const std::string file = ToUtf8(installPath) + "/" + kCoreClientFile;
-  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return false;
-  using Question = int (*)(unsigned int, const char16_t*);
-  auto question = reinterpret_cast<Question>(dlsym(library, kCoreClientQuestion));
-  bool accepted = false;
-  if (question) {
-    const std::u16string handle = FormatInt64(platform::HwndValue(window));
-    accepted = question(processId, handle.c_str()) == ERROR_BREVANT_SHOULDRUNSUPPLEMENTALCAPTURE_TRUE;
-  }
-  dlclose(library);
-  return accepted;
+  return CoreClientWrapper(installPath).ShouldPerformJavaSupplementalCapture(processId, platform::HwndValue(window));
 }
 
 struct ThreadWindowQuestion {

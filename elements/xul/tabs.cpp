@@ -8,7 +8,7 @@
 #include "elements/attributes_map.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
-#include "snapshot/chrome_paths.h"
+#include "base/xpath_literal.h"
 
 namespace tessivane {
 
@@ -25,7 +25,7 @@ FFXULElementInfo StepBelow(FFSnapshotGenerator* generator, platform::Ref<platfor
   info.fullElementPath = SharedPath(fullPath, step);
   info.elementPath = info.tagId.empty()
                          ? SharedPath(elementPath, step)
-                         : SharedPath(u"//" + info.tagName + u"[@id=" + ChromePaths::QuoteXPathLiteral(info.tagId) + u"]/");
+                         : SharedPath(u"//" + info.tagName + u"[@id=" + XPathLiteral(info.tagId, XPathLiteralStyle::kCompact) + u"]/");
   return info;
 }
 

@@ -8,7 +8,7 @@
 #include "output/property_writers.h"
 #include "platform/window_system.h"
 
-#include "module/error_codes.h"
+#include "base/error_codes.h"
 #include "snapshot/snapshot_generator.h"
 
 namespace tessivane {

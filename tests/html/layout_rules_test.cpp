@@ -79,6 +79,7 @@ TEST(ElementPaths, IdsAreQuotedSoThatThePathStaysValid) {
   EXPECT_EQ(XPathLiteral(u"it's"), u"\"it's\"");
   EXPECT_EQ(XPathLiteral(u"a\"b'c"), u"concat('a\"b', \"'\", 'c')");
   EXPECT_EQ(XPathLiteral(u"'\"'"), u"concat('', \"'\", '\"', \"'\", '')");
+  EXPECT_EQ(XPathLiteral(u"a\"b'c", XPathLiteralStyle::kCompact), u"concat('a\"b',\"'\",'c')");
   EXPECT_EQ(IdStep(u"div", u"x"), u"div[@id='x']");
   std::u16string path;
   AppendPathStep(path, u"html", 1);

@@ -1,4 +1,4 @@
-#include "snapshot/node_map.h"
+#include "base/node_map.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "module/capture_exception.h"
+#include "base/capture_exception.h"
 #include "support/xml_stream.h"
 
 namespace tessivane {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/capture_exception.h"
+#include "base/capture_exception.h"
 #include "output/property_writers.h"
 #include "siblings/xml_util_wrapper.h"
 #include "support/xml_stream.h"

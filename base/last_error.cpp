@@ -1,4 +1,4 @@
-#include "module/thread_error.h"
+#include "base/last_error.h"
 
 namespace tessivane {
 
