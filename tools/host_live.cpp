@@ -71,7 +71,11 @@ intptr_t HostLive::DefaultWindow() const { return gecko::kLiveWindowHandle; }
 void HostLive::Refresh() { state_->Collect(); }
 
 void HostLive::CheckBrowser() const {
-  if (state_->scripts && state_->scripts->Failure()) throw *state_->scripts->Failure();
+  if (!state_->scripts) return;
+  for (const std::string& note : state_->scripts->Notes()) {
+    if (state_->notesShown.insert(note).second) std::cerr << "tessivane: note: " << note << "\n";
+  }
+  if (state_->scripts->Failure()) throw *state_->scripts->Failure();
 }
 
 void HostLive::Record(const std::string& path) const {

@@ -26,8 +26,8 @@ class HostLive {
   intptr_t DefaultWindow() const;
   // Collects the page again (after a command changed it) and installs the new model.
   void Refresh();
-  // Throws the first failure of the browser during the last capture (a script or page
-  // operation that could not reach it).
+  // Prints the scripts the page could not run (once each), then throws the first failure of
+  // the browser during the last capture (a script or page operation that could not reach it).
   void CheckBrowser() const;
   // Saves the collected state as a scene file.
   void Record(const std::string& path) const;

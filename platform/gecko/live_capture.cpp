@@ -11,6 +11,7 @@
 
 #include "platform/gecko/kept_collector.h"
 #include "platform/gecko/live_accessibility.h"
+#include "platform/gecko/lone_surrogates.h"
 
 namespace tessivane::gecko {
 
@@ -166,7 +167,17 @@ std::map<std::string, JsonValue, std::less<>> CollectRemoteFrames(MarionetteClie
 bool ParseCollectorAnswerInPlace(JsonTree& answer, std::string& errors) {
   if (!answer.root().isString()) return true;
   platform::model::JsonParseError problem;
-  if (answer.ParseRootString(platform::model::kSceneMaxJsonDepth, &problem)) return true;
+  bool parsed;
+  if (std::string_view text = answer.root().asStringView(); HasLoneSurrogateEscape(text)) {
+    // Half an emoji in the page's text, escaped by the collector's serializer: read as
+    // U+FFFD from a copy (rare: the usual answer is parsed where it stands).
+    std::string copy(text);
+    ReplaceLoneSurrogateEscapes(copy.data(), copy.size());
+    parsed = answer.Refill(copy, 0, platform::model::kSceneMaxJsonDepth, &problem);
+  } else {
+    parsed = answer.ParseRootString(platform::model::kSceneMaxJsonDepth, &problem);
+  }
+  if (parsed) return true;
   errors = problem.tooDeep ? "nested deeper than " + std::to_string(platform::model::kSceneMaxJsonDepth) + " levels"
                            : problem.problem;
   errors += " (at byte " + std::to_string(problem.offset) + ")";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <json/writer.h>
+
 #include "platform/model/model_document.h"
 #include "platform/model/model_node.h"
 #include "platform/model/model_shell.h"
@@ -16,8 +18,9 @@ namespace {
 // Finds the real node that a model node stands for: the collector writes every child node
 // (elements, texts, comments) in order, so positions in the model are positions among
 // childNodes. Frames are entered through their contentDocument; a frame of another origin
-// cannot be, and the script answers {"enterFrame": [frames walked, index in window.frames]}
-// so that the host lets Marionette enter it and runs the rest of the way in there.
+// cannot be (nor any frame when arguments[3] asks to run in the frame's own globals), and
+// the script answers {"enterFrame": [frames walked, index in window.frames]} so that the
+// host lets Marionette enter it and runs the rest of the way in there.
 constexpr const char* kPrelude = R"JS(
 const walk = (doc, steps) => {
   let node = doc.documentElement;
@@ -31,7 +34,7 @@ let doc = document;
 for (let f = 0; f < arguments[0].length; ++f) {
   const frame = walk(doc, arguments[0][f]);
   if (!frame || !frame.contentWindow) throw new Error("the frame is no longer in the page");
-  if (!frame.contentDocument) {
+  if (arguments[3] || !frame.contentDocument) {
     const win = doc.defaultView;
     for (let i = 0; i < win.length; ++i) {
       if (win[i] === frame.contentWindow) return {enterFrame: [f, i]};
@@ -57,6 +60,43 @@ std::optional<Json::Value> NodePath(ModelDocument& document, const ModelNode& no
   Json::Value path(Json::arrayValue);
   for (auto step = steps.rbegin(); step != steps.rend(); ++step) path.append(*step);
   return path;
+}
+
+// Marionette's sandbox the XPath evaluator runs in. It sees the page through Xray
+// wrappers, so a page that replaces document.evaluate or getElementById changes nothing
+// for the queries, and it keeps the evaluator's object between the library's script and
+// the entry point's, as long as the document lives.
+constexpr char kQuerySandbox[] = "tessivane-queries";
+
+// Whether a script the capture appended is one of the XPath evaluator's: the library, which
+// starts by testing whether its object exists, or the entry point. The capture's scripts come
+// inside the execution wrapper, which quotes them as a string literal after its head's
+// `})("`, escaping line breaks as \n.
+bool IsQueryScript(std::u16string_view text) {
+  const size_t quoted = text.find(u"})(\"");
+  std::u16string_view script = quoted == std::u16string_view::npos ? text : text.substr(quoted + 4);
+  for (;;) {
+    if (!script.empty() && (script[0] == u' ' || script[0] == u'\t' || script[0] == u'\n' || script[0] == u'\r')) {
+      script.remove_prefix(1);
+    } else if (script.starts_with(u"\\n") || script.starts_with(u"\\r")) {
+      script.remove_prefix(2);
+    } else {
+      break;
+    }
+  }
+  return script.starts_with(u"if (typeof CalvorethXPathEvaluator ") ||
+         script.starts_with(u"CalvorethXPathEvaluator.ProcessQueries(");
+}
+
+// The answer of a script that threw, in the wrapper's form, for a script the page could not run.
+std::u16string ErrorAnswer(const std::string& text) {
+  Json::Value answer(Json::objectValue);
+  answer["value"] = text;
+  answer["valueType"] = "ERROR";
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  return platform::Utf8ToUtf16(Json::writeString(builder, answer));
 }
 
 // Node paths of the frame elements from the selected tab's page down to `document`;
@@ -87,7 +127,7 @@ void LiveScriptHost::Record(const LiveBrowserError& error) {
 }
 
 Json::Value LiveScriptHost::RunInPage(const std::string& body, ModelDocument& document, const ModelNode* node,
-                                      Json::Value extra) {
+                                      Json::Value extra, const Where& where) {
   std::optional<Json::Value> frames = FramePath(*browser_, document);
   if (!frames) return Json::Value();
   Json::Value path;
@@ -100,9 +140,10 @@ Json::Value LiveScriptHost::RunInPage(const std::string& body, ModelDocument& do
   arguments.append(std::move(*frames));
   arguments.append(std::move(path));
   arguments.append(std::move(extra));
+  arguments.append(where.inFrameGlobals);
   client_->SetContext(MarionetteClient::Context::kContent);
   const std::string script = std::string(kPrelude) + body;
-  Json::Value answer = client_->ExecuteScript(script, arguments);
+  Json::Value answer = client_->ExecuteScript(script, arguments, where.sandbox);
   if (!answer.isObject() || !answer.isMember("enterFrame")) return answer;
   // Frames of another origin on the way: enter each and go on from there; the tab's page is
   // the target again afterwards, whatever happens.
@@ -123,32 +164,47 @@ Json::Value LiveScriptHost::RunInPage(const std::string& body, ModelDocument& do
     for (Json::ArrayIndex f = walked + 1; f < arguments[0].size(); ++f) rest.append(arguments[0][f]);
     client_->SwitchToFrame(enter[1].asInt());
     arguments[0] = std::move(rest);
-    answer = client_->ExecuteScript(script, arguments);
+    answer = client_->ExecuteScript(script, arguments, where.sandbox);
   } while (answer.isObject() && answer.isMember("enterFrame"));
   return answer;
 }
 
 void LiveScriptHost::RunScript(ModelDocument& document, ModelNode& script, const std::u16string& text) {
-  // The page runs the script as its own; its answer is the transfer element's text.
+  // The capture's script runs as a Marionette script in the document's own browsing context
+  // (frames are entered), not as a script element: the page's Content-Security-Policy
+  // blocks inline scripts, never Marionette's. The wrapper looks its transfer element up by
+  // id and writes its answer there; the element here is a stand-in the wrapper alone sees
+  // (its "document" is the lookup), so the page gains no element and a page that replaced
+  // getElementById cannot hide it. The script the wrapper evaluates sees the real globals.
   static constexpr const char* kRun = R"JS(
-const script = doc.createElement("script");
-const id = arguments[2][1];
-if (id) script.id = id;
-script.textContent = arguments[2][0];
-(doc.body || doc.documentElement).appendChild(script);
-const answer = script.textContent;
-script.remove();
-return answer;
+const area = {parentNode: null, textContent: null};
+const lookup = {getElementById: (id) => (id === arguments[2][1] ? area : null)};
+Function("document", arguments[2][0])(lookup);
+return area.textContent;
 )JS";
   Json::Value extra(Json::arrayValue);
   extra.append(platform::Utf16ToUtf8(text));
   const std::u16string* id = script.FindAttribute(u"id");
   extra.append(id ? platform::Utf16ToUtf8(*id) : std::string());
+  // The evaluator reads the page through Xray wrappers in a sandbox of its own; every other
+  // script ("Invoke JavaScript", the applet library) in a fresh sandbox that sees the page's
+  // globals as the page does.
+  Where where;
+  where.sandbox = IsQueryScript(text) ? kQuerySandbox : nullptr;
+  where.inFrameGlobals = true;
   try {
-    Json::Value answer = RunInPage(kRun, document, nullptr, std::move(extra));
+    Json::Value answer = RunInPage(kRun, document, nullptr, std::move(extra), where);
     if (answer.isString()) script.SetTextContent(platform::Utf8ToUtf16(answer.asString()));
   } catch (const LiveBrowserError& error) {
-    Record(error);
+    if (error.Code() != kPageScriptFailed && error.Code() != kCommandFailed) {
+      Record(error);
+      return;
+    }
+    // The page could not run it (it changed meanwhile, or the script never ended): the
+    // capture reads the reason as the script's error.
+    const std::string reason = std::string("the live page could not run the script: ") + error.what();
+    notes_.push_back(reason);
+    script.SetTextContent(ErrorAnswer(reason));
   }
 }
 

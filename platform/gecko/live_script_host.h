@@ -1,9 +1,9 @@
 #pragma once
 
 // Plays the model's pages with the real browser: scripts that the capture appends to a
-// page, scrolling into view, text selection and navigation are repeated in the real page
-// (a Marionette script in the content context), and a script's answer is written back into
-// the model's transfer element, where the capture reads it.
+// page run in the real page's browsing context, and scrolling into view, text selection and
+// navigation are repeated there (Marionette scripts in the content context); a script's
+// answer is written back into the model's transfer element, where the capture reads it.
 
 #include <optional>
 #include <string>
@@ -32,17 +32,31 @@ class LiveScriptHost : public platform::model::ScriptHost {
   const std::optional<LiveBrowserError>& Failure() const { return failure_; }
   // Operations repeated in the real page since the last capture.
   int PageChanges() const { return pageChanges_; }
+  // Scripts the page could not run, and why (their reason is also the script's error answer).
+  const std::vector<std::string>& Notes() const { return notes_; }
 
  private:
+  // Where a script runs: Marionette's sandbox (null: a fresh one that sees the page's
+  // globals), and whether every frame on the way is entered so that the script runs in
+  // the target document's own globals rather than reaching it from the tab's page.
+  struct Where {
+    const char* sandbox = nullptr;
+    bool inFrameGlobals = false;
+  };
   // Runs `body` after the prelude that finds the target: arguments[0] the frame path,
-  // arguments[1] the node path (null: the document).
+  // arguments[1] the node path (null: the document), arguments[2] `extra`.
   Json::Value RunInPage(const std::string& body, platform::model::ModelDocument& document,
-                        const platform::model::ModelNode* node, Json::Value extra);
+                        const platform::model::ModelNode* node, Json::Value extra, const Where& where);
+  Json::Value RunInPage(const std::string& body, platform::model::ModelDocument& document,
+                        const platform::model::ModelNode* node, Json::Value extra) {
+    return RunInPage(body, document, node, std::move(extra), Where());
+  }
   void Record(const LiveBrowserError& error);
 
   MarionetteClient* client_;
   platform::model::ModelBrowser* browser_;
   std::optional<LiveBrowserError> failure_;
+  std::vector<std::string> notes_;
   int pageChanges_ = 0;
 };
 

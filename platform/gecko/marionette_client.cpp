@@ -17,6 +17,8 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/gecko/lone_surrogates.h"
+
 namespace tessivane::gecko {
 
 namespace {
@@ -171,6 +173,9 @@ size_t MarionetteClient::AwaitMessage(Clock::time_point deadline, const std::str
       }
       if (buffer_.size() - colon - 1 >= length) {
         messageLength_ = static_cast<size_t>(length);
+        // A script's value or an error's text may hold half an emoji; both readers refuse
+        // its escape, and a message they refuse closes the connection.
+        ReplaceLoneSurrogateEscapes(buffer_.data() + colon + 1, messageLength_);
         return colon + 1;
       }
       // Room for the rest of a long message at once (a length is only a claim: bounded).
@@ -435,10 +440,12 @@ const Json::Value& Unwrapped(const Json::Value& result) {
 
 }  // namespace
 
-Json::Value MarionetteClient::ExecuteScript(const std::string& body, const Json::Value& arguments) {
+Json::Value MarionetteClient::ExecuteScript(const std::string& body, const Json::Value& arguments,
+                                            const char* sandbox) {
   Json::Value parameters(Json::objectValue);
   parameters["script"] = body;
   parameters["args"] = arguments.isArray() ? arguments : Json::Value(Json::arrayValue);
+  if (sandbox) parameters["sandbox"] = sandbox;
   return Unwrapped(Command("WebDriver:ExecuteScript", parameters));
 }
 

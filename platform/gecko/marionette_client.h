@@ -108,8 +108,10 @@ class MarionetteClient {
   // Runs `body` as a function body with `arguments` in the current context; answers its
   // return value. Without a sandbox name the script runs in a fresh sandbox that sees the
   // page's globals; with one, in Marionette's sandbox of that name, which keeps its globals
-  // as long as the document lives and sees the page through Xray wrappers.
-  Json::Value ExecuteScript(const std::string& body, const Json::Value& arguments = Json::Value(Json::arrayValue));
+  // as long as the document lives and sees the page through Xray wrappers. Neither is bound
+  // by the page's Content-Security-Policy.
+  Json::Value ExecuteScript(const std::string& body, const Json::Value& arguments = Json::Value(Json::arrayValue),
+                            const char* sandbox = nullptr);
   platform::model::JsonTree ExecuteScriptTree(const std::string& body, const Json::Value& arguments,
                                               const char* sandbox = nullptr);
   // Loads a page in the selected tab (in the content context, which it switches to) and

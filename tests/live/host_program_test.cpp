@@ -124,5 +124,21 @@ TEST(HostProgram, LiveCaptureRecordingAndOfflineCaptureAgree) {
                                               << "\nrecorded: ..." << b.substr(at > 600 ? at - 600 : 0, 800);
 }
 
+// A page whose text holds half an emoji is recorded, the half as U+FFFD, and the recording
+// captures offline.
+TEST(HostProgram, RecordingCarriesHalfAnEmoji) {
+  const std::string scene = ::testing::TempDir() + "/half.json";
+  Outcome recorded = RunHost({"record", "--firefox", "--file", TESSIVANE_LIVE_PAGES "/half_emoji.html", "-o", scene});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  std::ifstream file(scene);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find(R"({"text":"�","parent":)"), std::string::npos);
+  EXPECT_NE(text.str().find(R"("value":"� low")"), std::string::npos);
+  Outcome offline = RunHost({"--scene", scene});
+  ASSERT_EQ(offline.status, 0) << offline.err;
+  EXPECT_NE(offline.out.find("<VALUE>Half �</VALUE>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessivane::test

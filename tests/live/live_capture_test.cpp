@@ -173,6 +173,12 @@ TEST(LiveCapture, FramesetFramesCaptureTheirDocuments) {
   }
 }
 
+// A page script (run by Marionette, which the policy does not bind) that answers whether the
+// page's policy blocks an inline script element.
+constexpr const char* kInlineScriptBlocked =
+    "const s = document.createElement('script'); s.textContent = 'window.inlineRan = true;';"
+    "document.body.append(s); s.remove(); return window.inlineRan !== true;";
+
 std::string ControlId(const std::vector<CapturedObject>& objects, const std::string& tagId) {
   const CapturedObject* object = FindByTagId(objects, tagId);
   return object ? object->id : std::string();
@@ -282,6 +288,141 @@ TEST(LiveCapture, QueriesAndInvokeJavaScriptRunInTheRealPage) {
   // The script ran in the real page.
   EXPECT_EQ(session.Page("return document.getElementById('heading').textContent;").asString(), "Changed");
   EXPECT_FALSE(session.Host().Failure().has_value());
+}
+
+// Occurrences of `part` in `text`.
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Pages that forbid inline scripts (by a header or a meta element), a page that replaces the
+// DOM methods the evaluator and the wrapper look for, and that page in a frame of a page
+// that forbids inline scripts: the queries answer from the real DOM of every document, and
+// "Invoke JavaScript" runs, changes the page and sees the globals of its own document.
+TEST(LiveCapture, QueriesAndInvokeJavaScriptRunWhateverThePageForbidsOrReplaces) {
+  const std::string body = "<h1 id=\"heading\">Title</h1><input id=\"a\"><input id=\"b\">";
+  const std::string noScripts = "script-src 'none'";
+  PageServer server(
+      "127.0.0.1",
+      {{"/header.html", "<!DOCTYPE html><html><head><title>Header policy</title></head><body>" + body + "</body></html>"},
+       {"/meta.html", "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Security-Policy\" content=\"" +
+                          noScripts + "\"><title>Meta policy</title></head><body>" + body + "</body></html>"},
+       {"/overrides.html",
+        "<!DOCTYPE html><html><head><title>Overrides</title><script>var pageAnswer = 'from the page';"
+        "document.getElementById = () => null;"
+        "Document.prototype.evaluate = document.evaluate = () => { throw new Error('no XPath here'); };"
+        "</script></head><body>" + body + "</body></html>"},
+       {"/framed.html", "<!DOCTYPE html><html><head><title>Framed</title></head><body><h1>Title</h1>"
+                        "<iframe id=\"inner\" src=\"/overrides.html\"></iframe></body></html>"}},
+      {{"/header.html", "Content-Security-Policy: " + noScripts + "\r\n"},
+       {"/framed.html", "Content-Security-Policy: " + noScripts + "\r\n"}});
+  ASSERT_TRUE(server.Listening());
+  constexpr const char* kTouchBody = "document.getElementById('heading').parentNode.dataset.touched = 'yes'; document.title";
+  struct Case {
+    const char* path;
+    const char* pageCheck;  // true when the page forbids or replaces what it should
+    const char* target;     // the tag id of the control the script is for
+    const char* script;
+    const char* answer;
+    size_t documents;       // each answers the queries
+  };
+  const Case cases[] = {
+      {"/header.html", kInlineScriptBlocked, "content", kTouchBody, "Header policy", 1},
+      {"/meta.html", kInlineScriptBlocked, "content", kTouchBody, "Meta policy", 1},
+      {"/overrides.html", "return document.getElementById('heading') === null;", "content", "pageAnswer",
+       "from the page", 1},
+      {"/framed.html", kInlineScriptBlocked, "inner", "pageAnswer", "from the page", 2},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.path);
+    LiveSession session;
+    session.LoadUrl(server.Origin() + each.path);
+    ASSERT_TRUE(session.Page(each.pageCheck).asBool());
+    ASSERT_EQ(AddQuery(session.Configuration(), u"count(//input)"), 0);
+    ASSERT_EQ(AddQuery(session.Configuration(), u"string(//h1)"), 0);
+    ASSERT_EQ(AddQuery(session.Configuration(), u"//h1"), 0);
+    const std::string targetId = ControlId(ParseObjects(session.Capture()), each.target);
+    ASSERT_FALSE(targetId.empty());
+    ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(targetId).c_str(),
+                                u"Invoke JavaScript", u"", platform::Utf8ToUtf16(each.script).c_str()),
+              0);
+    const std::string xml = session.Capture();
+    EXPECT_FALSE(session.Host().Failure().has_value());
+    // The framing page has no inputs of its own: each document answered for itself.
+    auto inputs = [](int count) {
+      return "<QUERY>count(//input)</QUERY><RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>" +
+             std::to_string(count) + "</VALUE>";
+    };
+    EXPECT_EQ(Count(xml, inputs(2)), 1u) << xml.substr(0, 3000);
+    EXPECT_EQ(Count(xml, inputs(0)), each.documents - 1);
+    EXPECT_EQ(Count(xml, "<QUERY>string(//h1)</QUERY><RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE>"
+                         "<TYPE>STRING</TYPE><VALUE>Title</VALUE>"),
+              each.documents);
+    EXPECT_EQ(Count(xml, "<QUERY>//h1</QUERY><RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE><RESULT>"
+                         "<RESULTTYPE>ELEMENT</RESULTTYPE><RESULTVALUE>&lt;H1 id=&quot;heading&quot;&gt;Title"),
+              1u);
+    EXPECT_NE(xml.find("<JAVASCRIPTINVOCATIONRESULT><ID>" + targetId + "</ID><TYPE>STRING</TYPE><VALUE>" +
+                       each.answer + "</VALUE></JAVASCRIPTINVOCATIONRESULT>"),
+              std::string::npos)
+        << xml.substr(0, 3000);
+    if (std::string(each.script) == kTouchBody) {
+      EXPECT_EQ(session.Page("return document.body.dataset.touched;").asString(), "yes");
+    }
+    // The page gained no element of the capture's.
+    EXPECT_EQ(session.Page("return document.querySelectorAll('script').length;").asInt(),
+              std::string(each.path) == "/overrides.html" ? 1 : 0);
+  }
+}
+
+// A script for a frame that left the real page after the collection: the capture goes on,
+// and the last capture error says why the script did not run.
+TEST(LiveCapture, AScriptThePageCannotRunSaysWhy) {
+  LiveSession session;
+  session.Load("page.html");
+  const std::string frameId = ControlId(ParseObjects(session.Capture()), "frame");
+  ASSERT_FALSE(frameId.empty());
+  session.Page("document.getElementById('frame').remove(); return true;");
+  ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(frameId).c_str(), u"Invoke JavaScript",
+                              u"", u"1 + 1"),
+            0);
+  EXPECT_EQ(session.CaptureOnce(), 0);
+  EXPECT_FALSE(session.Host().Failure().has_value());
+  char16_t* text = nullptr;
+  ASSERT_EQ(GetLastCaptureError(session.Configuration(), &text), 0);
+  const std::string error = platform::Utf16ToUtf8(text);
+  DeleteString(text);
+  EXPECT_EQ(error, "the live page could not run the script: page script failed: Error: the frame is no longer in the page");
+  ASSERT_EQ(session.Host().Notes().size(), 1u);
+  EXPECT_EQ(session.Host().Notes()[0], error);
+}
+
+// Strings cut in the middle of an emoji (lone surrogates) in the page's text, its title (so
+// the chrome's tab label) and a control's value, in a query's answer and in a script's
+// value: each arrives as U+FFFD and the capture goes on.
+TEST(LiveCapture, HalfAnEmojiArrivesAsAReplacementCharacter) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  LiveSession session;
+  session.Load("half_emoji.html");
+  ASSERT_EQ(AddQuery(session.Configuration(), u"string(//p)"), 0);
+  std::vector<CapturedObject> objects = ParseObjects(session.Capture());
+  const std::string browserId = ControlId(objects, "content");
+  ASSERT_FALSE(browserId.empty());
+  const CapturedObject* tab = FindByType(objects, "TabItem");
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->Prop("Text"), "Half " + replacement);
+  EXPECT_EQ(FindByTagId(objects, "field")->Prop("Text"), replacement + " low");
+  ASSERT_EQ(AddControlCommand(session.Configuration(), platform::Utf8ToUtf16(browserId).c_str(), u"Invoke JavaScript",
+                              u"", u"document.title"),
+            0);
+  const std::string xml = session.Capture();
+  EXPECT_NE(xml.find("<QUERY>string(//p)</QUERY><RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>STRING</TYPE>"
+                     "<VALUE>Cut" + replacement + "</VALUE>"),
+            std::string::npos);
+  EXPECT_NE(xml.find("<JAVASCRIPTINVOCATIONRESULT><ID>" + browserId + "</ID><TYPE>STRING</TYPE><VALUE>Half " +
+                     replacement + "</VALUE></JAVASCRIPTINVOCATIONRESULT>"),
+            std::string::npos);
 }
 
 TEST(LiveCapture, ScrollIntoViewMovesTheRealPage) {

@@ -124,6 +124,38 @@ TEST(MarionetteClient, AnswersReadIntoTrees) {
                 "sent malformed JSON: Syntax error: value, object or array expected. (at byte 19)");
 }
 
+// Half an emoji: the browser's serializer writes a lone surrogate as an escape such as
+// \ud83d, in the message itself (a script's value, an error's text) and, escaped once more,
+// inside a collector's JSON text. Each arrives as U+FFFD; pairs and escaped backslashes stay.
+TEST(MarionetteClient, LoneSurrogatesArriveAsReplacementCharacters) {
+  FakePeer peer([](int c) {
+    FakePeer::Send(c, FakePeer::kHello);
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,1,null,{"value":["a\ud83db","\ud83d\ude00","\udc00\ud83d","\\ud83d"]}])");
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,2,null,{"value":"{\"t\":\"x\\ud83d\",\"pair\":\"\\ud83d\\ude00\",\"low\":\"\\ude00y\",)"
+                      R"(\"kept\":\"\\\\ud83d\",\"last\":\"\\udbff\"}"}])");
+    FakePeer::ReadSome(c);
+    FakePeer::Send(c, R"([1,3,{"error":"javascript error","message":"Error: cut \ud83d"},null])");
+  });
+  auto client = MarionetteClient::Connect("127.0.0.1", peer.Port(), {1000ms, 2000ms});
+  Json::Value values = client->ExecuteScript("return halves;");
+  ASSERT_TRUE(values.isArray());
+  EXPECT_EQ(values[0].asString(), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(values[1].asString(), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(values[2].asString(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(values[3].asString(), "\\ud83d");
+  std::string errors;
+  std::optional<platform::model::JsonTree> answer =
+      ParseCollectorAnswer(client->ExecuteScriptTree("return collect();", Json::Value(Json::arrayValue)), errors);
+  ASSERT_TRUE(answer.has_value()) << errors;
+  EXPECT_EQ(platform::model::WriteJson(answer->root()),
+            "{\"t\":\"x\xEF\xBF\xBD\",\"pair\":\"\xF0\x9F\x98\x80\",\"low\":\"\xEF\xBF\xBDy\",\"kept\":\"\\\\ud83d\","
+            "\"last\":\"\xEF\xBF\xBD\"}");
+  ExpectFailure([&] { client->ExecuteScript("throw cut;"); }, kPageScriptFailed, "page script failed: Error: cut \xEF\xBF\xBD");
+  EXPECT_TRUE(client->Connected());
+}
+
 // A batch's answers come in any order, among events and answers to nothing of it: each
 // lands in its own tree, the first failure throws once all have come, and the context
 // follows the switches that succeeded.

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small HTTP server on one loopback address that serves fixed pages, so that a test page
-// can hold a frame of another origin (another loopback address is another site).
+// can hold a frame of another origin (another loopback address is another site), carry
+// response headers of its own (a Content-Security-Policy), or keep the browser loading.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,7 +11,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -18,8 +23,11 @@ namespace tessivane::test {
 
 class PageServer {
  public:
-  // `address`: a loopback address such as "127.0.0.2"; pages by path ("/inner.html").
-  PageServer(const std::string& address, std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
+  // `address`: a loopback address such as "127.0.0.2"; pages by path ("/inner.html");
+  // `headers`: more header lines of a page's answer by path ("Name: value\r\n" each).
+  PageServer(const std::string& address, std::map<std::string, std::string> pages,
+             std::map<std::string, std::string> headers = {})
+      : pages_(std::move(pages)), headers_(std::move(headers)) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in bound{};
     bound.sin_family = AF_INET;
@@ -48,6 +56,19 @@ class PageServer {
   // "http://ADDRESS:PORT".
   const std::string& Origin() const { return origin_; }
 
+  // The page at `path` is not answered until the server goes: the browser that asks for it
+  // stays loading.
+  void Hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.insert(path);
+  }
+  // Waits until the browser asked for `path` (false after `limit`, a bound for a browser
+  // that never asks).
+  bool AwaitRequest(const std::string& path, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return requested_.wait_for(lock, limit, [&] { return asked_.count(path) > 0; });
+  }
+
  private:
   // One request per connection, answered and closed; the poll timeout lets it see `stop_`.
   void Serve() {
@@ -69,11 +90,29 @@ class PageServer {
       size_t start = request.find(' ');
       size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
       std::string path = end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+      bool held = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked_.insert(path);
+        held = held_.count(path) > 0;
+      }
+      requested_.notify_all();
+      if (held) {
+        // Until the server goes or the browser hangs up.
+        for (bool open = true; open && !stop_;) {
+          pollfd closed{connection, POLLRDHUP, 0};
+          open = poll(&closed, 1, 100) == 0;
+        }
+        close(connection);
+        continue;
+      }
       auto page = pages_.find(path);
       std::string body = page == pages_.end() ? std::string("not found") : page->second;
+      auto extra = headers_.find(path);
       std::string answer = std::string(page == pages_.end() ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK") +
                            "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                           std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+                           (extra == headers_.end() ? std::string() : extra->second) + "\r\n" + body;
       for (size_t sent = 0; sent < answer.size();) {
         ssize_t now = send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
         if (now <= 0) break;
@@ -84,6 +123,10 @@ class PageServer {
   }
 
   std::map<std::string, std::string> pages_;
+  std::map<std::string, std::string> headers_;
+  std::mutex mutex_;
+  std::condition_variable requested_;
+  std::set<std::string> held_, asked_;
   int listener_ = -1;
   std::string origin_;
   std::atomic<bool> stop_{false};
