@@ -1,5 +1,7 @@
 #include "tools/host_live.h"
 
+#include <signal.h>
+
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -7,6 +9,7 @@
 #include "platform/gecko/firefox_launcher.h"
 #include "platform/gecko/live_capture.h"
 #include "platform/gecko/live_script_host.h"
+#include "platform/gecko/profile_cleanup.h"
 #include "platform/model/model_browser.h"
 
 namespace tessivane::host {
@@ -46,7 +49,32 @@ struct HostLive::State {
   }
 };
 
+namespace {
+
+// Ends a run on SIGTERM, SIGINT or SIGHUP (a test runner's timeout, Ctrl-C, a closed
+// terminal): the browser the run started is stopped and its profile folder removed (only
+// async-signal-safe calls), then the signal ends the process as it would have, so the exit
+// status still says the run was signalled.
+extern "C" void StopBrowserAndEnd(int signal) {
+  gecko::StopLaunchedBrowsersForSignal();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);  // delivered as the handler returns
+}
+
+void StopBrowserOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = StopBrowserAndEnd;
+  action.sa_mask = gecko::CleanupSignals();  // one handler at a time
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
 HostLive::HostLive(const LiveOptions& options) : state_(std::make_unique<State>()) {
+  if (!options.marionette) StopBrowserOnSignals();
   gecko::LaunchOptions launch;
   launch.binary = options.binary;
   state_->browser = options.marionette ? gecko::FirefoxBrowser::Attach(*options.marionette)

@@ -14,9 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "platform/gecko/profile_cleanup.h"
 
 extern char** environ;
 
@@ -162,13 +165,24 @@ std::unique_ptr<FirefoxBrowser> FirefoxBrowser::Launch(const LaunchOptions& opti
 
   std::unique_ptr<FirefoxBrowser> browser(new FirefoxBrowser());
   std::error_code ignored;
-  std::string pattern = (std::filesystem::temp_directory_path(ignored) / "tessivane-firefox-XXXXXX").string();
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(ignored);
+  // The folders of runs that were killed outright go first.
+  RemoveAbandonedProfiles(temporary);
+  std::string pattern = (temporary / (std::string(kProfileFolderPrefix) + "XXXXXX")).string();
   std::vector<char> folder(pattern.begin(), pattern.end());
   folder.push_back('\0');
-  if (!mkdtemp(folder.data())) {
-    throw LiveBrowserError(kProfileFailure, "cannot create a temporary profile: " + ErrnoText(errno));
+  {
+    // A signal handler finds the folder listed from the moment it exists.
+    CleanupSignalsHeld held;
+    if (!mkdtemp(folder.data())) {
+      throw LiveBrowserError(kProfileFailure, "cannot create a temporary profile: " + ErrnoText(errno));
+    }
+    browser->profile_ = folder.data();
+    browser->cleanupEntry_ = RegisterLaunchedProfile(browser->profile_);
   }
-  browser->profile_ = folder.data();
+  if (!WriteProfileOwner(browser->profile_)) {
+    throw LiveBrowserError(kProfileFailure, "cannot write the profile's owner in " + browser->profile_);
+  }
   std::string profile = browser->profile_ + "/profile";
   std::string logPath = browser->profile_ + "/browser.log";
   {
@@ -201,6 +215,9 @@ std::unique_ptr<FirefoxBrowser> FirefoxBrowser::Launch(const LaunchOptions& opti
   int failurePipe[2];
   if (pipe2(failurePipe, O_CLOEXEC) != 0) throw LiveBrowserError(kBrowserNotStarted, "cannot start the browser: " + ErrnoText(errno));
   const pid_t parent = getpid();
+  // A signal handler finds the browser listed from the moment it exists; the child lets
+  // every signal through again before its exec.
+  std::optional<CleanupSignalsHeld> held(std::in_place);
   pid_t pid = fork();
   if (pid < 0) {
     int error = errno;
@@ -231,6 +248,8 @@ std::unique_ptr<FirefoxBrowser> FirefoxBrowser::Launch(const LaunchOptions& opti
     _exit(127);
   }
   browser->pid_ = pid;
+  SetLaunchedBrowser(browser->cleanupEntry_, pid);
+  held.reset();
   close(failurePipe[1]);
   int execError = 0;
   ssize_t got = read(failurePipe[0], &execError, sizeof execError);
@@ -270,6 +289,9 @@ std::unique_ptr<FirefoxBrowser> FirefoxBrowser::Launch(const LaunchOptions& opti
 FirefoxBrowser::~FirefoxBrowser() { Stop(); }
 
 void FirefoxBrowser::Stop() {
+  // A signal that comes meanwhile waits until the browser is stopped and its folder gone
+  // (its handler then finds nothing of this browser left).
+  CleanupSignalsHeld held;
   if (client_ && client_->Connected() && pid_ <= 0) {
     // An attached browser keeps running; only our session ends.
     try {
@@ -297,6 +319,8 @@ void FirefoxBrowser::Stop() {
     std::filesystem::remove_all(profile_, ignored);
     profile_.clear();
   }
+  UnregisterLaunchedProfile(cleanupEntry_);
+  cleanupEntry_ = -1;
 }
 
 }  // namespace tessivane::gecko

@@ -2,7 +2,10 @@
 
 // Starts Firefox headless with a fresh temporary profile and Marionette on a free loopback
 // port, or attaches to a browser that already listens somewhere. Whatever happens, the
-// browser it started is stopped and its profile removed when the object goes away.
+// browser it started is stopped and its profile removed when the object goes away; a host
+// that handles SIGTERM and SIGINT stops it from the handler (StopLaunchedBrowsersForSignal),
+// and the folders of runs killed outright are removed by the next launch
+// (platform/gecko/profile_cleanup.h).
 
 #include <sys/types.h>
 
@@ -48,6 +51,7 @@ class FirefoxBrowser {
   std::unique_ptr<MarionetteClient> client_;
   pid_t pid_ = -1;
   std::string profile_;
+  int cleanupEntry_ = -1;  // in the list a signal handler reads (platform/gecko/profile_cleanup.h)
 };
 
 // Splits "HOST:PORT" (IPv6 as "[::1]:PORT"); throws LiveBrowserError(kNoBrowserAnswers).

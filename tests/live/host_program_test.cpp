@@ -1,15 +1,25 @@
 // The command-line host with a real browser, and with browsers that cannot start or die.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "fake_peer.h"
+#include "page_server.h"
 #include "support/xml_text.h"
+
+extern char** environ;
 
 namespace tessivane::test {
 namespace {
@@ -19,10 +29,11 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs the host with these arguments (each quoted for the shell).
-Outcome RunHost(const std::vector<std::string>& arguments) {
+// Runs the host with these arguments (each quoted for the shell), with TMPDIR set to
+// `temporary` when one is given.
+Outcome RunHost(const std::vector<std::string>& arguments, const std::string& temporary = "") {
   std::string folder = ::testing::TempDir();
-  std::string command = "'" TESSIVANE_HOST "'";
+  std::string command = (temporary.empty() ? std::string() : "TMPDIR='" + temporary + "' ") + "'" TESSIVANE_HOST "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " >" + folder + "/host.out 2>" + folder + "/host.err";
   Outcome outcome;
@@ -138,6 +149,131 @@ TEST(HostProgram, RecordingCarriesHalfAnEmoji) {
   Outcome offline = RunHost({"--scene", scene});
   ASSERT_EQ(offline.status, 0) << offline.err;
   EXPECT_NE(offline.out.find("<VALUE>Half �</VALUE>"), std::string::npos);
+}
+
+// The host started in the background with TMPDIR set to `temporary`, its output in files.
+pid_t StartHost(const std::vector<std::string>& arguments, const std::string& temporary) {
+  // Everything the child needs is made before fork (the test has threads).
+  std::vector<std::string> words{TESSIVANE_HOST};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment{"TMPDIR=" + temporary};
+  for (char** entry = environ; *entry; ++entry) {
+    if (std::strncmp(*entry, "TMPDIR=", 7) != 0) environment.push_back(*entry);
+  }
+  std::vector<char*> argv, envp;
+  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+  const std::string out = ::testing::TempDir() + "/signalled.out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file >= 0) {
+      dup2(file, 1);
+      dup2(file, 2);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The browser started with the profile in `folder`: the process whose arguments name it.
+pid_t BrowserUsing(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string arguments = ReadText(entry.path().string() + "/cmdline");
+    std::replace(arguments.begin(), arguments.end(), '\0', ' ');
+    if (arguments.find(" --profile " + folder + "/profile ") != std::string::npos) return std::stoi(name);
+  }
+  return -1;
+}
+
+// The processes of a process group that have not ended.
+std::vector<pid_t> GroupMembers(pid_t group) {
+  std::vector<pid_t> members;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadText(entry.path().string() + "/stat");
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(end + 1));
+    std::string state;
+    pid_t parent = 0, processGroup = 0;
+    fields >> state >> parent >> processGroup;
+    if (processGroup == group && state != "Z" && state != "X") members.push_back(std::stoi(name));
+  }
+  return members;
+}
+
+// Waits until the process has ended (its pidfd becomes readable), at most `limit`.
+void AwaitEnd(pid_t pid, std::chrono::milliseconds limit) {
+  const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (handle < 0) return;  // already gone
+  pollfd ended{handle, POLLIN, 0};
+  poll(&ended, 1, static_cast<int>(limit.count()));
+  close(handle);
+}
+
+// The profile folders in `temporary`.
+std::vector<std::string> ProfileFolders(const std::string& temporary) {
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(temporary)) folders.push_back(entry.path().string());
+  return folders;
+}
+
+// A run ended by a signal while the browser loads its page: SIGTERM and SIGINT stop the
+// browser and remove its profile folder, and the exit status says the run was signalled.
+// SIGKILL leaves the folder (nothing can run), and the next run removes it.
+TEST(HostProgram, ASignalledRunLeavesNoBrowserOrProfile) {
+  PageServer server("127.0.0.1", {});
+  ASSERT_TRUE(server.Listening());
+  const std::string temporary = ::testing::TempDir() + "/signalled-tmp";
+  for (int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    std::filesystem::remove_all(temporary);
+    std::filesystem::create_directories(temporary);
+    const std::string page = "/held-" + std::to_string(signal) + ".html";
+    server.Hold(page);
+    const pid_t host = StartHost({"--firefox", "--url", server.Origin() + page}, temporary);
+    ASSERT_GT(host, 0);
+    // The browser asks for the page: it runs, with its profile in the folder.
+    ASSERT_TRUE(server.AwaitRequest(page)) << ReadText(::testing::TempDir() + "/signalled.out");
+    const std::vector<std::string> folders = ProfileFolders(temporary);
+    ASSERT_EQ(folders.size(), 1u);
+    const pid_t browser = BrowserUsing(folders[0]);
+    ASSERT_GT(browser, 0);
+    EXPECT_FALSE(GroupMembers(browser).empty());
+
+    ASSERT_EQ(kill(host, signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(host, &status, 0), host);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    if (signal == SIGKILL) {
+      EXPECT_EQ(ProfileFolders(temporary), folders);
+      // The next run removes it, even one whose browser cannot start.
+      EXPECT_EQ(RunHost({"--firefox", "--firefox-binary", "/bin/false"}, temporary).status, 1);
+    }
+    EXPECT_TRUE(ProfileFolders(temporary).empty());
+    // After SIGKILL the kernel ends the browser (it asked to die with its launcher) and its
+    // children follow; after the others the browser's process group is already gone.
+    if (signal == SIGKILL) {
+      for (pid_t member : GroupMembers(browser)) AwaitEnd(member, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(GroupMembers(browser), std::vector<pid_t>());
+  }
+  std::filesystem::remove_all(temporary);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // can: nothing listening, a peer that is no browser, a connection closed mid-command, a
 // browser that never answers, a missing or dying browser binary.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "platform/gecko/firefox_launcher.h"
 #include "platform/gecko/live_capture.h"
 #include "platform/gecko/marionette_client.h"
+#include "platform/gecko/profile_cleanup.h"
 
 namespace tessivane::gecko {
 namespace {
@@ -290,6 +293,51 @@ TEST(FirefoxLauncher, ProfileIsRemovedAfterAFailedStart) {
   if (saved) setenv("TMPDIR", previous.c_str(), 1);
   else unsetenv("TMPDIR");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Profile folders of runs that were killed outright are removed by the next launch: those
+// whose marker names a process that is gone, or a pid now used by another process. Folders
+// of a live owner, without a marker, of another pid namespace or named otherwise stay.
+TEST(FirefoxLauncher, LaunchRemovesFoldersOfRunsThatDied) {
+  std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "abandoned-tmp";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+  const std::string self = std::to_string(getpid()), gone = std::to_string(dead);
+  struct Case {
+    const char* name;
+    std::string marker;  // empty: none; "self": this process's own
+    bool kept;
+  };
+  const Case cases[] = {
+      {"tessivane-firefox-dead01", gone + " 0 0\n", false},
+      {"tessivane-firefox-reused", self + " 1 0\n", false},  // this pid, but not this process
+      {"tessivane-firefox-live01", "self", true},
+      {"tessivane-firefox-nomark", "", true},
+      {"tessivane-firefox-elsens", gone + " 0 1\n", true},  // a pid of another namespace
+      {"tessivane-firefox-broken", "not a pid\n", true},
+      {"other-folder", gone + " 0 0\n", true},
+  };
+  for (const Case& each : cases) {
+    std::filesystem::create_directories(folder / each.name / "profile");
+    std::ofstream(folder / each.name / "profile" / "prefs.js") << "// something to remove\n";
+    if (each.marker == "self") ASSERT_TRUE(WriteProfileOwner(folder / each.name));
+    else if (!each.marker.empty()) std::ofstream(folder / each.name / kProfileOwnerMarker) << each.marker;
+  }
+  const char* saved = std::getenv("TMPDIR");
+  std::string previous = saved ? saved : "";
+  setenv("TMPDIR", folder.c_str(), 1);
+  LaunchOptions dying;
+  dying.binary = "/bin/false";
+  ExpectFailure([&] { FirefoxBrowser::Launch(dying); }, kBrowserExited, "exited with status 1");
+  if (saved) setenv("TMPDIR", previous.c_str(), 1);
+  else unsetenv("TMPDIR");
+  for (const Case& each : cases) EXPECT_EQ(std::filesystem::exists(folder / each.name), each.kept) << each.name;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 5);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
