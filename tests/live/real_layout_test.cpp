@@ -246,9 +246,15 @@ const LayoutCase kOpenFaults[] = {
     // (and bare steps would select nothing in it).
     {"XhtmlDocument", "layout-xhtml.xhtml", nullptr, {"para", "link"}, {}},
     // Link addresses are not written as the browser's href: spaces and other characters
-    // stay as they are instead of being percent-encoded, and an absolute address keeps its
-    // dot segments.
-    {"LinkAddresses", "layout-link-encoding.html", nullptr, {"html-spaced", "html-dots", "svg-spaced", "svg-dots"}, {}},
+    // stay as they are instead of being percent-encoded, and an absolute address is kept as
+    // written (dot segments, no "/" for an empty path, upper-case scheme and host, default port).
+    {"LinkAddresses", "layout-link-encoding.html", nullptr,
+     {"html-spaced", "html-dots", "html-no-path", "html-case", "svg-spaced", "svg-dots"}, {}},
+    // Links resolve against the document's address instead of its base address: a <base>
+    // element is passed over, and in a srcdoc or script-written about:blank frame (whose base
+    // is the parent's) they stay relative.
+    {"BaseAddress", "layout-base-url.html", nullptr, {"based", "svg-based", "srcdoc", "in-srcdoc", "blank", "in-blank"},
+     {}},
     // visibility: collapse hides an element that is no table part as hidden does; only
     // "hidden" clears Visible.
     {"VisibilityCollapse", "layout-visibility-collapse.html", nullptr, {"collapsed", "collapsed-link"},
