@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 namespace tessivane {
 
@@ -61,15 +62,84 @@ enum FFElementType : int32_t {
   kHTMLVideo = 52,
 };
 
-inline constexpr int32_t kElementTypeCount = 53;
+// Which side of the browser an element type shows: its own user interface (chrome), or a
+// page (FFHTMLElement and its classes).
+enum class ElementFamily : uint8_t { kChrome, kPage };
 
-// True for the types of page elements (FFHTMLElement and its classes); the others are the
-// browser's own (chrome) elements.
+// One row per type code, in the order of the codes.
+struct ElementTypeRow {
+  FFElementType type;
+  const char* className;  // the class of the code (the first, where two share it)
+  const char16_t* archetype;
+  ElementFamily family;
+};
+
+inline constexpr ElementTypeRow kElementTypes[] = {
+    {kXULWindow, "FFXULWindow", u"Window", ElementFamily::kChrome},
+    {kXULButton, "FFXULButton", u"PushButton", ElementFamily::kChrome},
+    {kXULRadioButton, "FFXULRadioButton", u"RadioButton", ElementFamily::kChrome},
+    {kXULCheckButton, "FFXULCheckButton", u"CheckButton", ElementFamily::kChrome},
+    {kXULToolBar, "FFXULToolBar", u"GenericControl", ElementFamily::kChrome},
+    {kXULToolBarButton, "FFXULToolBarButton", u"PushButton", ElementFamily::kChrome},
+    {kXULMenu, "FFXULMenu", u"Menu", ElementFamily::kChrome},
+    {kXULMenuList, "FFXULMenuList", u"ComboBox", ElementFamily::kChrome},
+    {kXULTextBox, "FFXULTextBox", u"EditBox", ElementFamily::kChrome},
+    {kXULBrowser, "FFXULBrowser", u"Window", ElementFamily::kChrome},
+    {kXULListBox, "FFXULListBox", u"ListBox", ElementFamily::kChrome},
+    {kXULUrlBar, "FFXULUrlBar", u"NavigationField", ElementFamily::kChrome},
+    {kXULTree, "FFXULTree", u"Tree", ElementFamily::kChrome},
+    {kXULImage, "FFXULImage", u"Image", ElementFamily::kChrome},
+    {kXULImagePushButton, "FFXULImagePushButton", u"PushButton", ElementFamily::kChrome},
+    {kXULDescription, "FFXULDescription", u"Label", ElementFamily::kChrome},
+    {kXULLabel, "FFXULLabel", u"Label", ElementFamily::kChrome},
+    {kXULTab, "FFXULTab", u"TabBar", ElementFamily::kChrome},
+    {kXULTabItem, "FFXULTabItem", u"TabItem", ElementFamily::kChrome},
+    {kHTMLAnchor, "FFHTMLAnchor", u"HTMLLink", ElementFamily::kPage},
+    {kHTMLFrame, "FFHTMLFrame", u"Window", ElementFamily::kPage},
+    {kHTMLIFrame, "FFHTMLIFrame", u"Window", ElementFamily::kPage},
+    {kHTMLSelectListBox, "FFHTMLSelectListBox", u"ListBox", ElementFamily::kPage},
+    {kHTMLSelectComboBox, "FFHTMLSelectComboBox", u"ComboBox", ElementFamily::kPage},
+    {kHTMLInputPushButton, "FFHTMLInputPushButton", u"PushButton", ElementFamily::kPage},
+    {kHTMLInputRadioButton, "FFHTMLInputRadioButton", u"RadioButton", ElementFamily::kPage},
+    {kHTMLInputCheckButton, "FFHTMLInputCheckButton", u"CheckButton", ElementFamily::kPage},
+    {kHTMLInputEditBox, "FFHTMLInputEditBox", u"EditBox", ElementFamily::kPage},
+    {kHTMLInputGeneric, "FFHTMLInputGeneric", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTextArea, "FFHTMLTextArea", u"EditBox", ElementFamily::kPage},
+    {kHTMLButton, "FFHTMLButton", u"PushButton", ElementFamily::kPage},
+    {kHTMLImg, "FFHTMLImg", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLEmbed, "FFHTMLEmbed", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLObject, "FFHTMLObject", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLApplet, "FFHTMLApplet", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLElementGeneric, "FFHTMLElementGeneric", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTable, "FFHTMLTable", u"HTMLTable", ElementFamily::kPage},
+    {kHTMLTD, "FFHTMLTD", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTR, "FFHTMLTR", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTHead, "FFHTMLTHead", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTBody, "FFHTMLTBody", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTFoot, "FFHTMLTFoot", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLTH, "FFHTMLTH", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLMap, "FFHTMLMap", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLArea, "FFHTMLArea", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLDiv, "FFHTMLDiv", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLLabel, "FFHTMLLabel", u"HTMLElement", ElementFamily::kPage},
+    {kSystemMenu, "FFSystemMenu", u"Menu", ElementFamily::kChrome},
+    {kXULButtonAppMenu, "FFXULButtonAppMenu", u"Menu", ElementFamily::kChrome},
+    {kHTMLProgress, "FFHTMLProgress", u"ProgressBar", ElementFamily::kPage},
+    {kHTMLCanvas, "FFHTMLCanvas", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLAudio, "FFHTMLAudio", u"HTMLElement", ElementFamily::kPage},
+    {kHTMLVideo, "FFHTMLVideo", u"HTMLElement", ElementFamily::kPage},
+};
+
+inline constexpr int32_t kElementTypeCount = static_cast<int32_t>(std::size(kElementTypes));
+
+// True for the types of page elements; the others are the browser's own (chrome) elements.
 constexpr bool IsPageElementType(int32_t type) {
-  return (type >= kHTMLAnchor && type <= kHTMLLabel) || (type >= kHTMLProgress && type <= kHTMLVideo);
+  return type >= 0 && type < kElementTypeCount && kElementTypes[type].family == ElementFamily::kPage;
 }
 
 // The archetype name of a type code; "UNKNOWN" for any code outside the table.
-const char16_t* ArchetypeName(int32_t type);
+constexpr const char16_t* ArchetypeName(int32_t type) {
+  return type >= 0 && type < kElementTypeCount ? kElementTypes[type].archetype : u"UNKNOWN";
+}
 
 }  // namespace tessivane
