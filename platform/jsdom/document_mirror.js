@@ -15,6 +15,7 @@ const vm = require("vm");
 const { JSDOM, VirtualConsole } = require("jsdom");
 const { installScrolling } = require("./window_extras");
 const { applyElementExtras } = require("./element_extras");
+const { installXPath } = require("./xpath_order");
 
 const NAMESPACES = [
   "http://www.w3.org/1999/xhtml",
@@ -25,6 +26,11 @@ const NAMESPACES = [
 const NODE_TYPES = [9, 1, 3, 8];
 const NONE = [];
 const DEFAULT_TIMEOUT_MS = 10000;
+// The global through which a guarded call reaches the function it runs (see guarded()).
+const GUARDED_CALL = "__pageHostGuardedCall";
+const GUARD = new vm.Script(
+  `(function (global) { var call = global.${GUARDED_CALL}; delete global.${GUARDED_CALL}; return call(); })(this)`,
+  { filename: "page-timer" });
 
 function namespaceCode(uri) {
   const code = NAMESPACES.indexOf(uri);
@@ -36,6 +42,20 @@ function usableUrl(url) {
     return new URL(url).href;
   } catch {
     return "about:blank";
+  }
+}
+
+// jsdom makes the window's context itself; this one gets its own microtask queue, which V8
+// runs right after each evaluation in the window, within the evaluation's time limit. So
+// promise reactions that a script queued are stopped with it when they do not end.
+function makeDom(markup, options) {
+  const createContext = vm.createContext;
+  vm.createContext = (object, contextOptions) =>
+    createContext(object, { ...contextOptions, microtaskMode: "afterEvaluate" });
+  try {
+    return new JSDOM(markup, options);
+  } finally {
+    vm.createContext = createContext;
   }
 }
 
@@ -78,12 +98,15 @@ class DocumentMirror {
       options.contentType = "application/xhtml+xml";
       markup = "<html xmlns=\"" + NAMESPACES[0] + "\"/>";
     }
-    this.dom = new JSDOM(markup, options);
+    this.dom = makeDom(markup, options);
     this.window = this.dom.window;
     this.document = this.window.document;
     while (this.document.firstChild) this.document.removeChild(this.document.firstChild);
     this.context = this.dom.getInternalVMContext();
+    this.timeout = DEFAULT_TIMEOUT_MS;
     this.scroll = installScrolling(this.window);
+    this.fastXPath = installXPath(this.window);
+    this.installTimeLimits();
     this.nodes = new Map();         // model index -> node
     this.indexOf = new Map();       // node -> model index
     this.origin = new WeakMap();    // element -> "namespace name" it was made from
@@ -103,6 +126,49 @@ class DocumentMirror {
 
   close() {
     this.window.close();
+  }
+
+  // Runs `call` as page code under the time limit of the last script; false when the limit
+  // stopped it. Other errors are the page's, as jsdom treats them.
+  guarded(call) {
+    try {
+      Object.defineProperty(this.window, GUARDED_CALL, { configurable: true, value: call });
+      GUARD.runInContext(this.context, { timeout: this.timeout });
+    } catch (err) {
+      if (err && err.code === "ERR_SCRIPT_EXECUTION_TIMEOUT") return false;
+    }
+    return true;
+  }
+
+  // What page code queues runs under the time limit too: microtasks go to the window's own
+  // queue (jsdom's queueMicrotask used Node's), timer callbacks run guarded, and an interval
+  // whose callback was stopped is cleared.
+  installTimeLimits() {
+    const window = this.window;
+    const mirror = this;
+    const descriptor = Object.getOwnPropertyDescriptor(window, "queueMicrotask");
+    const queueMicrotask = vm.runInContext(
+      `(function (resolved) {
+         return function queueMicrotask(callback) {
+           if (typeof callback !== "function") throw new TypeError("queueMicrotask: the callback is not a function");
+           resolved.then(function () { callback(); });
+         };
+       })(Promise.resolve())`, this.context);
+    Object.defineProperty(window, "queueMicrotask", { ...descriptor, value: queueMicrotask });
+    const { setTimeout, setInterval, clearInterval } = window;
+    window.setTimeout = function (handler, timeout, ...args) {
+      if (typeof handler !== "function") return setTimeout.call(this, handler, timeout, ...args);
+      return setTimeout.call(this, function () {
+        mirror.guarded(() => handler.apply(this, args));
+      }, timeout);
+    };
+    window.setInterval = function (handler, timeout, ...args) {
+      if (typeof handler !== "function") return setInterval.call(this, handler, timeout, ...args);
+      const handle = setInterval.call(this, function () {
+        if (!mirror.guarded(() => handler.apply(this, args))) clearInterval.call(window, handle);
+      }, timeout);
+      return handle;
+    };
   }
 
   create(entry) {
@@ -131,6 +197,15 @@ class DocumentMirror {
   }
 
   setAttributes(element, list) {
+    if (!element.hasAttributes()) {
+      // A new element (or one without attributes): only additions, no comparing.
+      for (let k = 0; k < list.length; k += 2) {
+        try {
+          element.setAttribute(list[k], list[k + 1]);
+        } catch {}  // a name the DOM refuses stays out of the mirror
+      }
+      return;
+    }
     const htmlNames = this.kind === "html" && element.namespaceURI === NAMESPACES[0];
     const kept = new Set();
     for (let k = 0; k < list.length; k += 2) {
@@ -230,14 +305,19 @@ class DocumentMirror {
     // ones in place, so that no move meets a node that is still its future parent's
     // ancestor, and children that stay are not moved (a frame element that is moved gets a
     // new window in jsdom).
+    // The lists are read through the sibling links: a node's childNodes list, once made,
+    // is rebuilt by jsdom on every later insertion into that node.
     const differing = [];
     for (const entry of entries) {
       const node = nodes.get(entry.i);
       const wanted = entry.c || NONE;
-      const children = node.childNodes;
-      let same = children.length === wanted.length;
-      for (let k = 0; same && k < wanted.length; k++) same = children[k] === nodes.get(wanted[k]);
-      if (!same) differing.push([node, wanted]);
+      let child = node.firstChild;
+      let k = 0;
+      while (k < wanted.length && child !== null && child === nodes.get(wanted[k])) {
+        child = child.nextSibling;
+        k++;
+      }
+      if (k !== wanted.length || child !== null) differing.push([node, wanted]);
     }
     for (const [node, wanted] of differing) {
       const kept = new Set();
@@ -300,17 +380,17 @@ class DocumentMirror {
     return refs;
   }
 
+  // Runs the inserted script and the promise reactions it queued. A script stopped by the
+  // time limit answers an error that says so, with the limit as "stopped".
   run(carrierIndex, text, timeout) {
     this.carrier = this.nodes.get(carrierIndex) || null;
     const milliseconds = timeout > 0 ? timeout : DEFAULT_TIMEOUT_MS;
+    this.timeout = milliseconds;
     try {
       new vm.Script(text, { filename: "page-script" }).runInContext(this.context, { timeout: milliseconds });
     } catch (err) {
       if (err && err.code === "ERR_SCRIPT_EXECUTION_TIMEOUT" && this.carrier) {
-        this.carrier.textContent = JSON.stringify({
-          value: "Error: the script did not finish within " + milliseconds + " ms and was stopped.",
-          valueType: "ERROR",
-        });
+        this.carrier.textContent = JSON.stringify(stoppedAnswer(milliseconds));
       }
     }
   }
@@ -415,4 +495,13 @@ class DocumentMirror {
   }
 }
 
-module.exports = { DocumentMirror, NAMESPACES };
+// The transfer element's answer for a script that the time limit stopped.
+function stoppedAnswer(milliseconds) {
+  return {
+    value: "Error: the script did not finish within " + milliseconds + " ms and was stopped.",
+    valueType: "ERROR",
+    stopped: milliseconds,
+  };
+}
+
+module.exports = { DocumentMirror, NAMESPACES, stoppedAnswer };

@@ -67,6 +67,7 @@ bool LineProcess::Start(const std::vector<std::string>& arguments, std::string& 
   pid_ = pid;
   socket_ = sockets[0];
   buffer_.clear();
+  ended_ = false;
   return true;
 }
 
@@ -105,9 +106,15 @@ bool LineProcess::ReadLine(std::string& line, int timeoutMs) {
     char chunk[65536];
     ssize_t count = recv(socket_, chunk, sizeof chunk, 0);
     if (count < 0 && errno == EINTR) continue;
+    if (count == 0) ended_ = true;
     if (count <= 0) return false;
     buffer_.append(chunk, static_cast<size_t>(count));
   }
+}
+
+void LineProcess::Kill() {
+  if (pid_ > 0) kill(pid_, SIGKILL);
+  Stop();
 }
 
 void LineProcess::Stop() {

@@ -28,13 +28,18 @@ class LineProcess {
   // Reads the next line (without its line feed); false on end of output, failure or when
   // nothing came within `timeoutMs`.
   bool ReadLine(std::string& line, int timeoutMs);
+  // True once a read met the end of the output: the process closed it or ended.
+  bool Ended() const { return ended_; }
   // Closes the input, waits a moment for the process to end, then kills it.
   void Stop();
+  // Kills the process at once (one that does not answer).
+  void Kill();
 
  private:
   pid_t pid_ = -1;
   int socket_ = -1;
   std::string buffer_;  // read but not yet handed out
+  bool ended_ = false;
 };
 
 // The full path of `program` found on PATH (or `program` itself when it holds a "/" and

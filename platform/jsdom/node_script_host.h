@@ -3,7 +3,10 @@
 // The script host of the in-memory model that runs page scripts in a real engine: one
 // long-lived Node.js process with jsdom (page_host.js) mirrors each model document the
 // module runs a script in. The document goes over as it stands, the script runs in the
-// mirror's window, and what it changed comes back into the model.
+// mirror's window, and what it changed comes back into the model. Node.js runs under its
+// permission model: it reads only the host's files and jsdom's, writes none and starts no
+// processes or workers. Page code that holds the process past the time limit (where the
+// process cannot stop it itself) ends it; the next script starts a new one.
 
 #include <cstdint>
 #include <functional>
@@ -20,10 +23,13 @@ namespace tessivane::platform::jsdom {
 struct NodeScriptHostOptions {
   std::string node = "node";  // the Node.js program, searched on PATH
   std::string program;        // the host program; empty: page_host.js of this source tree
-  int scriptTimeoutMs = 10000;  // a script running longer is stopped and answers an error
-  int startTimeoutMs = 60000;   // for Node.js to load jsdom and greet
-  // Told once, in words for people, when scripts cannot run (Node.js or jsdom missing,
-  // the process died). Without it the text goes to standard error.
+  // A script running longer, with the promise reactions and timers it queued, is stopped
+  // and answers an error.
+  int scriptTimeoutMs = 10000;
+  int startTimeoutMs = 60000;  // for Node.js to load jsdom and greet
+  // Told in words for people: once when scripts cannot run (Node.js or jsdom missing, a
+  // Node.js without the permission model, the process died), and when page code held the
+  // process and it was started again. Without it the text goes to standard error.
   std::function<void(const std::string&)> report;
 };
 
@@ -49,12 +55,26 @@ class NodeScriptHost final : public model::ScriptHost {
   void RunScript(model::ModelDocument& document, model::ModelNode& script, const std::u16string& text) override;
 
  private:
+  // How waiting for an answer ended.
+  enum class Outcome {
+    kAnswered,       // the line holds the answer
+    kScriptStopped,  // the script ran past the time limit and the margin
+    kScriptEnded,    // the process ended while the script ran
+    kHeld,           // the process did not take the request: page code held it
+    kEnded,          // the process ended, or took too long, in its own work
+  };
+  Outcome AwaitAnswer(std::string& line);
+  bool Launch();
+  // Ends a process that page code held; false when that happened too often.
+  bool Restart(const std::string& why, bool tell);
+  void Tell(const std::string& text) const;
   void Fail(const std::string& problem);
 
   NodeScriptHostOptions options_;
   LineProcess process_;
   bool started_ = false;
   bool failed_ = false;
+  int restarts_ = 0;
   std::string problem_;
   std::string engine_;
   const model::ModelBrowser* browser_ = nullptr;  // whose documents the mirrors show

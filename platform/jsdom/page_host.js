@@ -2,7 +2,9 @@
 // The page-script host of the in-memory browser model: a long-lived Node.js process that
 // keeps one jsdom window per model document and runs the scripts the module inserts.
 // Protocol (docs/page-scripts.md): one JSON request per line on stdin, one JSON answer per
-// line on stdout. The first line written is the greeting.
+// line on stdout. The first line written is the greeting. While a request is handled, phase
+// lines tell the C++ side when page code may run, so that it can end a host that page code
+// holds past the time limit (a loop in an event handler, say) and start a new one.
 
 const readline = require("readline");
 const { DocumentMirror } = require("./document_mirror");
@@ -35,15 +37,20 @@ function mirrorFor(request) {
   return mirror;
 }
 
-async function handle(request) {
+// Page promises that fail unhandled are the page's business, as in a browser; Node would
+// otherwise end the process.
+process.on("unhandledRejection", () => {});
+
+function handle(request) {
   switch (request.op) {
     case "run": {
       const mirror = mirrorFor(request);
       if (!mirror) return { ok: false, stale: true, error: "no mirror of document " + request.doc };
       mirror.reconcile(request);
+      // The script and the promise reactions it queued run within the time limit.
+      send({ phase: "page" });
       mirror.run(request.carrier, request.text, request.timeout);
-      // Promise reactions the script queued belong to its run.
-      await new Promise((resolve) => setImmediate(resolve));
+      send({ phase: "host" });
       return { ok: true, changes: mirror.changes() };
     }
     case "forget":
@@ -63,19 +70,18 @@ function send(answer) {
 
 function main() {
   const input = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
-  let queue = Promise.resolve();
   input.on("line", (line) => {
-    queue = queue.then(async () => {
-      let answer;
-      try {
-        answer = await handle(JSON.parse(line));
-      } catch (err) {
-        answer = { ok: false, error: String(err && err.stack || err) };
-      }
-      send(answer);
-    });
+    // Read at once: what runs until the answer is the host's work, or the script.
+    send({ phase: "host" });
+    let answer;
+    try {
+      answer = handle(JSON.parse(line));
+    } catch (err) {
+      answer = { ok: false, error: String(err && err.stack || err) };
+    }
+    send(answer);
   });
-  input.on("close", () => queue.then(() => process.exit(0)));
+  input.on("close", () => process.exit(0));
   send({ ok: true, hello: "jsdom " + require("jsdom/package.json").version });
 }
 

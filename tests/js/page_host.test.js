@@ -16,7 +16,10 @@ function startHost() {
   const child = spawn(process.execPath, [program], { stdio: ["pipe", "pipe", "inherit"] });
   const lines = readline.createInterface({ input: child.stdout });
   const waiting = [];
-  lines.on("line", (line) => waiting.shift()(JSON.parse(line)));
+  lines.on("line", (line) => {
+    const message = JSON.parse(line);
+    if (!message.phase) waiting.shift()(message);  // phase lines are for the C++ side's watchdog
+  });
   const next = () => new Promise((resolve) => waiting.push(resolve));
   return {
     greeting: next(),
@@ -123,5 +126,73 @@ test("a page 20,000 levels deep is mirrored and scripts run in it", async () => 
     ok: true,
     changes: { nodes: [{ i: 3, c: [-1], a: [] }, { i: 4, t: "script text" }], added: [{ k: 2, t: String(depth) }] },
   });
+  host.stop();
+});
+
+// The mirror's XPath evaluator numbers sibling positions once per evaluation instead of once
+// per node and step; its answers must stay jsdom's own. Both evaluate the same queries on the
+// same page: wide and nested lists, attributes, text and comment nodes, unions, positions,
+// reverse axes.
+test("the mirror's XPath evaluator answers as jsdom's own", () => {
+  const { JSDOM, VirtualConsole } = require("jsdom");
+  const { installXPath } = require("../../platform/jsdom/xpath_order");
+  let markup = "<!DOCTYPE html><html><head><title>T</title></head><body><!-- c --><p id='first'>a<b>b</b>c</p>";
+  for (let k = 0; k < 60; k++) markup += `<div class='d${k % 3}'><a href='#${k}'>${k}</a><span>s</span>text</div>`;
+  markup += "<ul><li>1</li><li>2<ul><li>2.1</li></ul></li></ul></body></html>";
+  const make = () => new JSDOM(markup, { virtualConsole: new VirtualConsole() }).window;
+  const stock = make();
+  const mirrored = make();
+  assert.strictEqual(installXPath(mirrored), true, "the changes fit the installed jsdom");
+  const queries = [
+    "count(//a)", "//a/@href", "//div[@class='d1']/a", "(//a)[last()]", "//div[3]/following-sibling::div[2]",
+    "//span/preceding-sibling::*", "//li/ancestor::*", "//p/text() | //title | //comment()", "//b/..",
+    "//*[position() mod 7 = 0]", "//li[2]//li", "count(//*)", "//div[a = '5']/span", "//body/node()[2]",
+    "string(//ul/li[last()])", "//a[@href='#59'] | //a[@href='#0'] | //p", "count(descendant::text())",
+  ];
+  const read = (window, query) => {
+    const result = window.document.evaluate(query, window.document, null, 0, null);
+    if (result.resultType === 1) return result.numberValue;
+    if (result.resultType === 2) return result.stringValue;
+    if (result.resultType === 3) return result.booleanValue;
+    const nodes = [];
+    for (let node = result.iterateNext(); node; node = result.iterateNext()) {
+      nodes.push(node.nodeType + ":" + node.nodeName + ":" + node.textContent);
+    }
+    return nodes;
+  };
+  for (const query of queries) assert.deepStrictEqual(read(mirrored, query), read(stock, query), query);
+});
+
+// What a script queues runs under its time limit too: promise reactions and microtasks stop
+// with the script and the script's answer says so; timer callbacks are stopped at the limit
+// between scripts, and an interval that was stopped does not come again. The window and what
+// scripts left in it stay.
+test("the time limit covers the promise reactions, microtasks and timers a script queued", async () => {
+  const host = startHost();
+  await host.greeting;
+  const stopped = { value: "Error: the script did not finish within 200 ms and was stopped.", valueType: "ERROR",
+                    stopped: 200 };
+  const ask = async (text, full) => {
+    const answer = await host.ask(run({ full, nodes: full ? page : [], timeout: 200, text }));
+    const added = answer.changes.added || [];
+    return added.length ? JSON.parse(added[added.length - 1].t) : null;
+  };
+  const answer = (expression) => answerInCarrier(`JSON.stringify({ value: String(${expression}) })`);
+  assert.deepStrictEqual(await ask(answer("window.kept = 'kept'"), true), { value: "kept" });
+  const cases = [
+    ["a promise reaction", "Promise.resolve().then(function f() { for (;;) {} });"],
+    ["an async function", "(async function () { await null; for (;;) {} })();"],
+    ["a microtask", "queueMicrotask(function () { for (;;) {} });"],
+  ];
+  for (const [name, script] of cases) {
+    assert.deepStrictEqual(await ask(script + answer("1")), stopped, name);
+  }
+  // The timers run between this request and the next; each is stopped at the limit.
+  assert.deepStrictEqual(
+    await ask("window.ticks = 0; setInterval(function () { ticks++; for (;;) {} }, 1);" +
+              "setTimeout(function () { for (;;) {} }, 1);" + answer("'queued'")),
+    { value: "queued" });
+  await new Promise((resolve) => setTimeout(resolve, 800));
+  assert.deepStrictEqual(await ask(answer("kept + ' ' + ticks")), { value: "kept 1" });
   host.stop();
 });

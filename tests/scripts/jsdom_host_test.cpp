@@ -2,6 +2,11 @@
 // model's Node script host, driven through the exported functions on browser scenes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +85,16 @@ class JsdomPages : public ::tessivane::test::NodeHostSuite {
     std::string Capture() { return run.capture.CaptureAndWrite(kBrowserWindow); }
     void Invoke(const std::string& id, const char16_t* script) {
       AddCommand(Configuration(), id, u"Invoke JavaScript", script);
+    }
+    // A failed script's command stays queued; this one makes it "NoOp", so that the next
+    // capture runs only what is queued after it.
+    void DropCommands(const std::string& id) {
+      FennixCommandSet* set = nullptr;
+      ASSERT_EQ(GetControlCommandSetByName(Configuration(), Wide(id).c_str(), &set), 0);
+      int count = 0;
+      EXPECT_EQ(GetNumControlCommands(set, &count), 0);
+      for (int index = 0; index < count; ++index) SetControlCommandName(Configuration(), set, index, u"NoOp");
+      DeleteControlCommandSet(set);
     }
     static std::string Object(const std::string& xml, const std::string& id) {
       return ObjectAt(xml, xml.find("<OBJECT><ID>" + id + "</ID>"));
@@ -240,23 +255,39 @@ TEST_F(JsdomPages, ModelChangesReachThePageBeforeTheNextScript) {
       << InvocationBlock(object);
 }
 
-// A script that does not end is stopped at the time limit and answers an error; the page
-// keeps what earlier scripts left in it, and the next script runs there as usual.
-TEST_F(JsdomPages, AScriptThatDoesNotEndIsStoppedAndTheNextRuns) {
+// A script that does not end, or whose promise reactions or timers do not, is stopped at the
+// time limit; the page keeps what earlier scripts left in it, and the next script runs there.
+// Page code that the host cannot stop itself (an endless event handler) holds the process,
+// which is ended and started afresh, as after a script that ends it; later scripts run.
+TEST_F(JsdomPages, WhatAScriptQueuedIsStoppedAtTheTimeLimitAndTheNextRuns) {
+  std::vector<std::string> told;
   platform::jsdom::NodeScriptHostOptions options;
   options.scriptTimeoutMs = 300;
-  options.report = [](const std::string& problem) { ADD_FAILURE() << problem; };
+  options.report = [&](const std::string& problem) { told.push_back(problem); };
   NodeScriptHost host(std::move(options));
   Page page;
   Run run(page.scene, &host);
   const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  const std::string stopped = "Error: the script did not finish within 300 ms and was stopped.";
   const struct {
     const char16_t* script;
     std::string result, error;  // an empty result: the script failed with `error`
   } steps[] = {
       {u"window.kept = 'still here'; 1", "<TYPE>INT</TYPE><VALUE>1</VALUE>", ""},
-      {u"for (;;) {}", "", "Error: the script did not finish within 300 ms and was stopped."},
+      {u"for (;;) {}", "", stopped},
+      {u"Promise.resolve().then(function f() { for (;;) {} }); 1", "", stopped},
+      {u"queueMicrotask(function () { for (;;) {} }); 1", "", stopped},
+      // Timers run after the answer; each is stopped at the limit in the same window.
+      {u"setTimeout(function () { for (;;) {} }, 0); setInterval(function () { for (;;) {} }, 1); 2",
+       "<TYPE>INT</TYPE><VALUE>2</VALUE>", ""},
       {u"kept", "<TYPE>STRING</TYPE><VALUE>still here</VALUE>", ""},
+      // A message event runs outside any limit the host sets: the process is ended.
+      {u"addEventListener('message', function () { for (;;) {} }); postMessage('x', '*'); 3",
+       "<TYPE>INT</TYPE><VALUE>3</VALUE>", ""},
+      {u"typeof kept", "<TYPE>STRING</TYPE><VALUE>undefined</VALUE>", ""},
+      {u"document.createElement.constructor('return process')().exit(3)", "",
+       "Error: the script ended the page-script host."},
+      {u"1 + 1", "<TYPE>INT</TYPE><VALUE>2</VALUE>", ""},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(platform::Utf16ToUtf8(step.script));
@@ -268,8 +299,110 @@ TEST_F(JsdomPages, AScriptThatDoesNotEndIsStoppedAndTheNextRuns) {
     } else {
       EXPECT_NE(block.find(step.result), std::string::npos) << block;
     }
+    run.DropCommands(browserId);
   }
   EXPECT_TRUE(host.Usable()) << host.Problem();
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "Page scripts: page code held the page-script host past the 300 ms limit; the page-script "
+                      "host was started again.",
+                      "Page scripts: a script ended the page-script host; the page-script host was started again.",
+                  }));
+}
+
+// Where the process cannot stop a script itself, the host ends it at the limit and a margin:
+// a stand-in host program that says a script runs and then never answers. The script
+// answers that it was stopped, and the next script runs in a new process.
+TEST_F(JsdomPages, AProcessThatAScriptHoldsIsEndedAndTheNextScriptRuns) {
+  std::vector<std::string> told;
+  platform::jsdom::NodeScriptHostOptions options;
+  options.program = TESSIVANE_SOURCE_DIR "/tests/scripts/held_page_host.js";
+  options.scriptTimeoutMs = 200;
+  options.report = [&](const std::string& problem) { told.push_back(problem); };
+  NodeScriptHost host(std::move(options));
+  Page page;
+  Run run(page.scene, &host);
+  const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  run.Invoke(browserId, u"'hold'");
+  EXPECT_EQ(InvocationBlock(Run::Object(run.Capture(), browserId)), kEmptyInvocationBlock);
+  EXPECT_EQ(LastCaptureError(run.Configuration()), "Error: the script did not finish within 200 ms and was stopped.");
+  run.DropCommands(browserId);
+  const pid_t first = host.ProcessId();
+  run.Invoke(browserId, u"'go on'");
+  EXPECT_NE(InvocationBlock(Run::Object(run.Capture(), browserId)).find("<TYPE>STRING</TYPE><VALUE>answered</VALUE>"),
+            std::string::npos);
+  EXPECT_NE(host.ProcessId(), first);
+  EXPECT_TRUE(host.Usable()) << host.Problem();
+  EXPECT_TRUE(told.empty()) << told.front();
+}
+
+// Page scripts run in Node.js with its permission model: a script that reaches Node.js's
+// own objects (through the constructor of a DOM method) can neither read files outside the
+// host's and jsdom's folders, nor write files, nor start processes or workers.
+TEST_F(JsdomPages, PageScriptsCannotReadWriteOrStartProcesses) {
+  const std::string written = ::testing::TempDir() + "page-script-wrote-this.txt";
+  std::remove(written.c_str());
+  const std::u16string node = u"var node = document.createElement.constructor('return process')().mainModule;";
+  const struct {
+    const char* name;
+    std::u16string script;
+  } cases[] = {
+      {"reading a file", node + u"node.require('fs').readFileSync('/etc/passwd', 'utf8')"},
+      {"writing a file",
+       node + u"node.require('fs').writeFileSync('" + platform::Utf8ToUtf16(written) + u"', 'x'); 'written'"},
+      {"starting a process", node + u"String(node.require('child_process').execSync('id'))"},
+      {"starting a worker", node + u"new (node.require('worker_threads').Worker)('1', { eval: true }); 'started'"},
+  };
+  Page page;
+  Run run(page.scene);
+  const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.Invoke(browserId, c.script.c_str());
+    EXPECT_EQ(InvocationBlock(Run::Object(run.Capture(), browserId)), kEmptyInvocationBlock);
+    EXPECT_EQ(LastCaptureError(run.Configuration()), "Error: Access to this API has been restricted");
+    run.DropCommands(browserId);
+  }
+  EXPECT_NE(access(written.c_str(), F_OK), 0) << written;
+  // The host still reads its own files: scripts run as before.
+  run.Invoke(browserId, u"document.title");
+  EXPECT_NE(InvocationBlock(Run::Object(run.Capture(), browserId)).find("<VALUE>Order</VALUE>"), std::string::npos);
+}
+
+// A Node.js without the permission model (before 20) runs no page scripts, and says why.
+TEST_F(JsdomPages, ANodeWithoutThePermissionModelRunsNoScripts) {
+  const std::string old = ::testing::TempDir() + "node-18";
+  std::ofstream(old) << "#!/bin/sh\necho v18.20.4\n";
+  ASSERT_EQ(chmod(old.c_str(), 0700), 0);
+  std::vector<std::string> told;
+  platform::jsdom::NodeScriptHostOptions options;
+  options.node = old;
+  options.report = [&](const std::string& problem) { told.push_back(problem); };
+  NodeScriptHost host(std::move(options));
+  EXPECT_FALSE(host.Start());
+  EXPECT_EQ(told, std::vector<std::string>{"Page scripts cannot run: Node.js (" + old +
+                                           ") has no permission model to keep page scripts from files and processes; "
+                                           "Node.js 20 or newer is needed. Capturing without queries and scripts."});
+  std::remove(old.c_str());
+}
+
+// A wide page answers its queries within the time limit: 10,000 divisions side by side in
+// the body, each with a link (jsdom's own evaluator ordered such a page's nodes in time that
+// grows with the square of the width: minutes).
+TEST_F(JsdomPages, QueriesOnAWidePageOf20000ElementsAreAnswered) {
+  BrowserScene scene;
+  SceneNode body = scene.pages[0].Root("html").Add("body").Box(0, 0, 783, 300);
+  for (int k = 0; k < 10000; ++k) {
+    body.Add("div").Add("a").Attr("href", "#" + std::to_string(k)).AddText("link");
+  }
+  Run run(scene);
+  for (const char16_t* query : {u"count(//a)", u"string(//div[last()]/a/@href)", u"count(//div[a])"}) {
+    ASSERT_EQ(AddQuery(run.Configuration(), query), 0);
+  }
+  const std::string xml = run.Capture();
+  EXPECT_EQ(QueryBlock(Run::Object(xml, FindId(xml, "XUL", "tabbrowser"))),
+            "<QUERYRESULTS>" + QueryResult("count(//a)", Scalar("INT", "10000")) +
+                QueryResult("string(//div[last()]/a/@href)", Scalar("STRING", "#9999")) +
+                QueryResult("count(//div[a])", Scalar("INT", "10000")) + "</QUERYRESULTS>");
 }
 
 // A script that replaced alert while dialogs were blocked leaves the page's own alert in
