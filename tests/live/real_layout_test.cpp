@@ -228,6 +228,11 @@ const LayoutCase kLayouts[] = {
      {"html-link", "drawing", "plain", "r1", "old", "both", "group", "absolute", "nohref", "up", "fragment",
       "empty-href"},
      {}},
+    // MathML elements name their steps by local-name(.), as SVG elements do.
+    {"MathML", "layout-mathml.html", nullptr, {"formula-para", "formula", "x"}, {}},
+    // visibility: collapse hides an element that is no table part as hidden does.
+    {"VisibilityCollapse", "layout-visibility-collapse.html", nullptr, {"collapsed", "collapsed-link"},
+     {"collapsed", "collapsed-link"}},
 };
 
 auto CaseName = [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); };
@@ -236,12 +241,17 @@ INSTANTIATE_TEST_SUITE_P(Pages, RealLayout, ::testing::ValuesIn(kLayouts), CaseN
 // Pages the capture does not yet get right, disabled until it does (run them with
 // --gtest_also_run_disabled_tests).
 const LayoutCase kOpenFaults[] = {
-    // MathML elements write bare steps ("math[1]"), which select nothing in an HTML document.
-    {"MathML", "layout-mathml.html", nullptr, {"formula-para", "formula", "x"}, {}},
     // A box of no size at the viewport's origin is taken for an element without a box: 0,0
     // instead of the document's scroll.
     {"EmptyFixedBoxInScrolledDocument", "layout-empty-fixed.html",
      "scrollTo(0, 500); return scrollY === 500;", {"overlay", "text"}, {}},
+    // Scroll anchoring leaves the document at a fraction of a pixel (410.4 here, when a box
+    // above the view grows by 10.4): the scroll is taken as a whole number before it is added
+    // to the fractional box, so the sum can round to the next pixel.
+    {"FractionalDocumentScroll", "layout-anchored-scroll.html",
+     "scrollTo(0, 400); document.getElementById('grow').style.height = '110.4px';"
+     "return Math.abs(scrollY - 410.4) < 0.01;",
+     {"para", "link"}, {}},
     // An XHTML document is an HTML document for the browser, but no element of it is captured
     // (and bare steps would select nothing in it).
     {"XhtmlDocument", "layout-xhtml.xhtml", nullptr, {"para", "link"}, {}},
@@ -255,10 +265,6 @@ const LayoutCase kOpenFaults[] = {
     // is the parent's) they stay relative.
     {"BaseAddress", "layout-base-url.html", nullptr, {"based", "svg-based", "srcdoc", "in-srcdoc", "blank", "in-blank"},
      {}},
-    // visibility: collapse hides an element that is no table part as hidden does; only
-    // "hidden" clears Visible.
-    {"VisibilityCollapse", "layout-visibility-collapse.html", nullptr, {"collapsed", "collapsed-link"},
-     {"collapsed", "collapsed-link"}},
 };
 INSTANTIATE_TEST_SUITE_P(DISABLED_OpenFaults, RealLayout, ::testing::ValuesIn(kOpenFaults), CaseName);
 
