@@ -15,56 +15,56 @@ namespace {
 // range's five, then visible, enabled and rectangle of each part.
 constexpr int kNameCount = 23;
 
-constexpr const char16_t* kVerticalNames[kNameCount] = {
-    u"Vertical Scroll Bar Visible",
-    u"Vertical Scroll Bar Enabled",
-    u"Vertical Scroll Bar Rectangle",
-    u"Vertical Scroll Bar Minimum Scroll Position",
-    u"Vertical Scroll Bar Maximum Scroll Position",
-    u"Vertical Scroll Bar Page Size",
-    u"Vertical Scroll Bar Scroll Position",
-    u"Vertical Scroll Bar Tracking Scroll Position",
-    u"Vertical Scroll Bar Top Arrow Visible",
-    u"Vertical Scroll Bar Top Arrow Enabled",
-    u"Vertical Scroll Bar Top Arrow Rectangle",
-    u"Vertical Scroll Bar Page Up Region Visible",
-    u"Vertical Scroll Bar Page Up Region Enabled",
-    u"Vertical Scroll Bar Page Up Region Rectangle",
-    u"Vertical Scroll Bar Thumb Visible",
-    u"Vertical Scroll Bar Thumb Enabled",
-    u"Vertical Scroll Bar Thumb Rectangle",
-    u"Vertical Scroll Bar Page Down Region Visible",
-    u"Vertical Scroll Bar Page Down Region Enabled",
-    u"Vertical Scroll Bar Page Down Region Rectangle",
-    u"Vertical Scroll Bar Bottom Arrow Visible",
-    u"Vertical Scroll Bar Bottom Arrow Enabled",
-    u"Vertical Scroll Bar Bottom Arrow Rectangle",
+constexpr std::u16string_view kVerticalNames[kNameCount] = {
+    prop::kVerticalScrollBarVisible,
+    prop::kVerticalScrollBarEnabled,
+    prop::kVerticalScrollBarRectangle,
+    prop::kVerticalScrollBarMinimumScrollPosition,
+    prop::kVerticalScrollBarMaximumScrollPosition,
+    prop::kVerticalScrollBarPageSize,
+    prop::kVerticalScrollBarScrollPosition,
+    prop::kVerticalScrollBarTrackingScrollPosition,
+    prop::kVerticalScrollBarTopArrowVisible,
+    prop::kVerticalScrollBarTopArrowEnabled,
+    prop::kVerticalScrollBarTopArrowRectangle,
+    prop::kVerticalScrollBarPageUpRegionVisible,
+    prop::kVerticalScrollBarPageUpRegionEnabled,
+    prop::kVerticalScrollBarPageUpRegionRectangle,
+    prop::kVerticalScrollBarThumbVisible,
+    prop::kVerticalScrollBarThumbEnabled,
+    prop::kVerticalScrollBarThumbRectangle,
+    prop::kVerticalScrollBarPageDownRegionVisible,
+    prop::kVerticalScrollBarPageDownRegionEnabled,
+    prop::kVerticalScrollBarPageDownRegionRectangle,
+    prop::kVerticalScrollBarBottomArrowVisible,
+    prop::kVerticalScrollBarBottomArrowEnabled,
+    prop::kVerticalScrollBarBottomArrowRectangle,
 };
 
-constexpr const char16_t* kHorizontalNames[kNameCount] = {
-    u"Horizontal Scroll Bar Visible",
-    u"Horizontal Scroll Bar Enabled",
-    u"Horizontal Scroll Bar Rectangle",
-    u"Horizontal Scroll Bar Minimum Scroll Position",
-    u"Horizontal Scroll Bar Maximum Scroll Position",
-    u"Horizontal Scroll Bar Page Size",
-    u"Horizontal Scroll Bar Scroll Position",
-    u"Horizontal Scroll Bar Tracking Scroll Position",
-    u"Horizontal Scroll Bar Left Arrow Visible",
-    u"Horizontal Scroll Bar Left Arrow Enabled",
-    u"Horizontal Scroll Bar Left Arrow Rectangle",
-    u"Horizontal Scroll Bar Page Left Region Visible",
-    u"Horizontal Scroll Bar Page Left Region Enabled",
-    u"Horizontal Scroll Bar Page Left Region Rectangle",
-    u"Horizontal Scroll Bar Thumb Visible",
-    u"Horizontal Scroll Bar Thumb Enabled",
-    u"Horizontal Scroll Bar Thumb Rectangle",
-    u"Horizontal Scroll Bar Page Right Region Visible",
-    u"Horizontal Scroll Bar Page Right Region Enabled",
-    u"Horizontal Scroll Bar Page Right Region Rectangle",
-    u"Horizontal Scroll Bar Right Arrow Visible",
-    u"Horizontal Scroll Bar Right Arrow Enabled",
-    u"Horizontal Scroll Bar Right Arrow Rectangle",
+constexpr std::u16string_view kHorizontalNames[kNameCount] = {
+    prop::kHorizontalScrollBarVisible,
+    prop::kHorizontalScrollBarEnabled,
+    prop::kHorizontalScrollBarRectangle,
+    prop::kHorizontalScrollBarMinimumScrollPosition,
+    prop::kHorizontalScrollBarMaximumScrollPosition,
+    prop::kHorizontalScrollBarPageSize,
+    prop::kHorizontalScrollBarScrollPosition,
+    prop::kHorizontalScrollBarTrackingScrollPosition,
+    prop::kHorizontalScrollBarLeftArrowVisible,
+    prop::kHorizontalScrollBarLeftArrowEnabled,
+    prop::kHorizontalScrollBarLeftArrowRectangle,
+    prop::kHorizontalScrollBarPageLeftRegionVisible,
+    prop::kHorizontalScrollBarPageLeftRegionEnabled,
+    prop::kHorizontalScrollBarPageLeftRegionRectangle,
+    prop::kHorizontalScrollBarThumbVisible,
+    prop::kHorizontalScrollBarThumbEnabled,
+    prop::kHorizontalScrollBarThumbRectangle,
+    prop::kHorizontalScrollBarPageRightRegionVisible,
+    prop::kHorizontalScrollBarPageRightRegionEnabled,
+    prop::kHorizontalScrollBarPageRightRegionRectangle,
+    prop::kHorizontalScrollBarRightArrowVisible,
+    prop::kHorizontalScrollBarRightArrowEnabled,
+    prop::kHorizontalScrollBarRightArrowRectangle,
 };
 
 // Positions in the name tables.
@@ -149,9 +149,9 @@ void LayOutBar(const ScrollAxisState& axis, int64_t start, int64_t end, int64_t 
 }  // namespace
 
 void FFScrollBarInfo::WriteScrollbarProperties(const XMLUtilWrapper& xml, XMLStream stream) const {
-  const char16_t* const* names = orientation == kVertical     ? kVerticalNames
-                                 : orientation == kHorizontal ? kHorizontalNames
-                                                              : nullptr;
+  const std::u16string_view* names = orientation == kVertical     ? kVerticalNames
+                                     : orientation == kHorizontal ? kHorizontalNames
+                                                                  : nullptr;
   if (!names || !visible) return;
   WriteBoolProperty(xml, stream, names[kBarVisible], 1, visible);
   WriteBoolProperty(xml, stream, names[kBarEnabled], 1, enabled);
@@ -163,7 +163,7 @@ void FFScrollBarInfo::WriteScrollbarProperties(const XMLUtilWrapper& xml, XMLStr
   WriteIntProperty(xml, stream, names[kPosition], 1, position);
   WriteIntProperty(xml, stream, names[kTrackingPosition], 1, trackingPosition);
   for (int part = 0; part < kPartCount; ++part) {
-    const char16_t* const* partNames = names + kFirstPartName + 3 * part;
+    const std::u16string_view* partNames = names + kFirstPartName + 3 * part;
     WriteBoolProperty(xml, stream, partNames[0], 1, parts[part].visible);
     WriteBoolProperty(xml, stream, partNames[1], 1, parts[part].enabled);
     if (parts[part].visible) WriteRectProperty(xml, stream, partNames[2], 1, parts[part].rect);

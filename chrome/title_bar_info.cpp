@@ -125,25 +125,25 @@ void TitleBarInfo::CaptureTitleBar(WindowSystem& windows, HWND window) {
 }
 
 void TitleBarInfo::WriteTitleBarProperties(const XMLUtilWrapper& xml, XMLStream stream) const {
-  WriteBoolProperty(xml, stream, u"Title Bar Visible", 0, visible);
+  WriteBoolProperty(xml, stream, prop::kTitleBarVisible, 0, visible);
   if (!visible) return;
-  WriteRectProperty(xml, stream, u"Title Bar Rectangle", 0, rect);
+  WriteRectProperty(xml, stream, prop::kTitleBarRectangle, 0, rect);
   struct Button {
-    const char16_t* has;
-    const char16_t* enabledName;
-    const char16_t* rectName;
+    std::u16string_view has;
+    std::u16string_view enabledName;
+    std::u16string_view rectName;
     int present;
     int enabled;
     const Rect& rect;
   } buttons[] = {
-      {u"Title Bar Has Minimize Button", u"Title Bar Minimize Button Enabled",
-       u"Title Bar Minimize Button Rectangle", hasMinimize, minimizeEnabled, minimizeRect},
-      {u"Title Bar Has Maximize Button", u"Title Bar Maximize Button Enabled",
-       u"Title Bar Maximize Button Rectangle", hasMaximize, maximizeEnabled, maximizeRect},
-      {u"Title Bar Has Help Button", u"Title Bar Help Button Enabled",
-       u"Title Bar Help Button Rectangle", hasHelp, helpEnabled, helpRect},
-      {u"Title Bar Has Close Button", u"Title Bar Close Button Enabled",
-       u"Title Bar Close Button Rectangle", hasClose, closeEnabled, closeRect},
+      {prop::kTitleBarHasMinimizeButton, prop::kTitleBarMinimizeButtonEnabled,
+       prop::kTitleBarMinimizeButtonRectangle, hasMinimize, minimizeEnabled, minimizeRect},
+      {prop::kTitleBarHasMaximizeButton, prop::kTitleBarMaximizeButtonEnabled,
+       prop::kTitleBarMaximizeButtonRectangle, hasMaximize, maximizeEnabled, maximizeRect},
+      {prop::kTitleBarHasHelpButton, prop::kTitleBarHelpButtonEnabled,
+       prop::kTitleBarHelpButtonRectangle, hasHelp, helpEnabled, helpRect},
+      {prop::kTitleBarHasCloseButton, prop::kTitleBarCloseButtonEnabled,
+       prop::kTitleBarCloseButtonRectangle, hasClose, closeEnabled, closeRect},
   };
   for (const Button& button : buttons) {
     WriteBoolProperty(xml, stream, button.has, 0, button.present);

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -23,10 +23,10 @@ char16_t* FormatDigits(uint64_t value, char16_t* end) {
 // The parts of a control id; the digits are kept in the object itself.
 class ControlIdParts {
  public:
-  ControlIdParts(const FFSnapshotGenerator* generator, const char16_t* family, const std::u16string& tag,
+  ControlIdParts(const FFCaptureContext& context, const char16_t* family, const std::u16string& tag,
                  platform::Node* node)
       : family_(family), tag_(tag) {
-    const auto window = static_cast<int64_t>(reinterpret_cast<intptr_t>(generator ? generator->GetWindow() : nullptr));
+    const auto window = static_cast<int64_t>(reinterpret_cast<intptr_t>(context.GetWindow()));
     const uint64_t magnitude = window < 0 ? 0 - static_cast<uint64_t>(window) : static_cast<uint64_t>(window);
     char16_t* windowStart = FormatDigits(magnitude, std::end(windowText_));
     if (window < 0) *--windowStart = u'-';
@@ -57,18 +57,18 @@ class ControlIdParts {
 
 }  // namespace
 
-std::u16string MakeControlId(const FFSnapshotGenerator* generator, const char16_t* family,
+std::u16string MakeControlId(const FFCaptureContext& context, const char16_t* family,
                              const std::u16string& tag, platform::Node* node) {
   // Every element of a capture has one: built in place, in one allocation.
-  const ControlIdParts parts(generator, family, tag, node);
+  const ControlIdParts parts(context, family, tag, node);
   std::u16string id(parts.Size(), u'\0');
   parts.CopyTo(id.data());
   return id;
 }
 
-FFArenaText MakeControlIdText(FFElementArena* arena, const FFSnapshotGenerator* generator,
+FFArenaText MakeControlIdText(FFElementArena* arena, const FFCaptureContext& context,
                               const char16_t* family, const std::u16string& tag, platform::Node* node) {
-  const ControlIdParts parts(generator, family, tag, node);
+  const ControlIdParts parts(context, family, tag, node);
   FFArenaText id(arena, parts.Size());
   parts.CopyTo(id.data());
   return id;

@@ -9,15 +9,15 @@
 
 namespace tessivane {
 
-class FFSnapshotGenerator;
+class FFCaptureContext;
 
 // What a tree walker prepared about a node before asking the factory for its element.
 struct FFElementInfo {
-  FFElementInfo(FFSnapshotGenerator* generator, platform::Ref<platform::Node> node)
-      : generator(generator), node(std::move(node)) {}
+  FFElementInfo(FFCaptureContext& context, platform::Ref<platform::Node> node)
+      : context(context), node(std::move(node)) {}
   virtual ~FFElementInfo() = default;
 
-  FFSnapshotGenerator* generator;  // not owning
+  FFCaptureContext& context;  // the capture the element will belong to
   platform::Ref<platform::Node> node;
 };
 

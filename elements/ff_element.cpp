@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "elements/element_arena.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 #include "output/property_writers.h"
 
 namespace tessivane {
@@ -65,11 +65,11 @@ void FFElement::operator delete(void* element, FFElementArena*) noexcept { opera
 
 bool FFElement::IsInArena() const { return HeaderOf(this).arena != nullptr; }
 
-// Whether the element was just placed in its generator's arena is told by the arena, which
+// Whether the element was just placed in its capture's arena is told by the arena, which
 // remembers the element it listed last: nothing before the element is read, so an element
 // made on the stack or as a member is safe (it is simply not in the arena).
-FFElement::FFElement(FFSnapshotGenerator* generator)
-    : inCaptureArena_(generator && generator->ElementArena().LastElement() == this), generator_(generator) {}
+FFElement::FFElement(FFCaptureContext& context)
+    : inCaptureArena_(context.ElementArena().LastElement() == this), context_(&context) {}
 
 void FFElement::SetInert(bool inert) {
   // Only elements in an arena are ever marked, so clearing a mark that was never set reads
@@ -94,8 +94,8 @@ void FFElement::DeleteCaptureElements(std::vector<std::unique_ptr<FFElement>>& r
     if (HeaderOf(element).arena == &arena) continue;
     // Children all in the arena (the page's positioned elements below the content browser,
     // thousands on a large page) are left to the arena's list, unread.
-    const bool childrenInArena = element->children_.outsideArena_ == 0 && element->generator_ &&
-                                 &element->generator_->ElementArena() == &arena;
+    const bool childrenInArena =
+        element->children_.outsideArena_ == 0 && &element->context_->ElementArena() == &arena;
     if (!childrenInArena) {
       pending.insert(pending.end(), element->children_.begin(), element->children_.end());
     }
@@ -266,8 +266,8 @@ int FFElement::WriteIdentityToStream(const XMLUtilWrapper& xml, XMLStream stream
 }
 
 int FFElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
-  WriteStringProperty(xml, stream, u"Subtype", 0, GetSubType());
-  WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
+  WriteStringProperty(xml, stream, prop::kSubtype, 0, GetSubType());
+  WriteStringProperty(xml, stream, prop::kSupportedControlCommands, 1,
                       GetSupportedControlCommands());
   return 0;
 }

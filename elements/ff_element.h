@@ -15,7 +15,7 @@ namespace tessivane {
 class FFDocumentHost;
 class FFElementArena;
 class FFHTMLElement;
-class FFSnapshotGenerator;
+class FFCaptureContext;
 class FFElement;
 
 // An element's children in order: links kept in the children themselves, so that a child
@@ -80,7 +80,7 @@ class FFChildList {
 // holds no browser object) and can then be written any number of times.
 class FFElement {
  public:
-  explicit FFElement(FFSnapshotGenerator* generator);
+  explicit FFElement(FFCaptureContext& context);
   FFElement(const FFElement&) = delete;
   FFElement& operator=(const FFElement&) = delete;
   // Deletes the whole subtree (without recursion, so any depth is safe).
@@ -159,7 +159,8 @@ class FFElement {
   void ClearParent() { parent_ = nullptr; }
   const FFChildList& GetChildren() const { return children_; }
   size_t GetChildCount() const { return children_.size(); }
-  FFSnapshotGenerator* GetGenerator() const { return generator_; }
+  // The capture the element belongs to.
+  FFCaptureContext& GetContext() const { return *context_; }
 
   // Deletes a capture's elements: the trees of roots and every element made in arena (the
   // capture's), without following the tree into the arena, so that the inert elements there
@@ -197,8 +198,8 @@ class FFElement {
   FFElement* nextSibling_ = nullptr;
   bool linked_ = false;
   bool inert_ = false;
-  bool inCaptureArena_;  // placed in its generator's arena (see the constructor)
-  FFSnapshotGenerator* generator_;
+  bool inCaptureArena_;  // placed in its capture's arena (see the constructor)
+  FFCaptureContext* context_;  // never null
 };
 
 inline FFChildList::iterator& FFChildList::iterator::operator++() {

@@ -14,7 +14,7 @@
 #include "elements/html/plugins.h"
 #include "elements/html/select_lists.h"
 #include "elements/html/tables.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -49,7 +49,7 @@ struct HTMLRule {
 
 // Page elements live in their capture's arena.
 FFElementArena* ArenaOf(const HTMLContext& c) {
-  return c.info.generator ? &c.info.generator->ElementArena() : nullptr;
+  return &c.info.context.ElementArena();
 }
 
 template <typename T>
@@ -97,7 +97,7 @@ Match IsSelect(HTMLContext& c) {
 Match IsWantedImage(HTMLContext& c) {
   auto image = c.info.node ? c.info.node->AsHTMLImageElement() : nullptr;
   if (!image) return Match::kNoElement;
-  if (c.info.generator && c.info.generator->CaptureAllImages()) return Match::kHolds;
+  if (c.info.context.CaptureAllImages()) return Match::kHolds;
   return image->IsMap() || !image->UseMap().empty() ? Match::kHolds : Match::kFails;
 }
 

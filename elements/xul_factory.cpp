@@ -10,7 +10,7 @@
 #include "elements/xul/text_boxes.h"
 #include "elements/xul/trees.h"
 #include "elements/xul/windows.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -52,8 +52,7 @@ FFElement* MakePlain(const XULContext& c) {
 }
 
 FFElement* MakeBrowser(const XULContext& c) {
-  FFSnapshotGenerator* generator = c.info.generator;
-  auto document = generator ? FFXULBrowser::FindContentDocument(*generator) : nullptr;
+  auto document = FFXULBrowser::FindContentDocument(c.info.context);
   return document ? new FFXULBrowser(c.info, std::move(document)) : nullptr;
 }
 
@@ -127,7 +126,7 @@ bool FFElementFactory::MayCreateXULElement(const std::u16string& tag) {
 
 FFElement* FFElementFactory::CreateXULElement(FFXULElementInfo& info,
                                               const platform::Ref<platform::XULWindow>& window) {
-  XULContext context{info, window, info.generator ? info.generator->GetMaxItemCount() : -1};
+  XULContext context{info, window, info.context.GetMaxItemCount()};
   for (const XULRule& rule : kXULRules) {
     if (!TagMatches(rule, info.tagName)) continue;
     if (rule.condition && !rule.condition(context)) continue;

@@ -72,7 +72,8 @@ int NoLiveCapture(const char16_t* function, int code) {
 
 // A successful capture that left something out says what in the last-error text.
 void ReportLeftOut(const FFSnapshotGenerator& generator) {
-  if (!generator.LeftOutNotes().empty()) LastError().SetLastCaptureErrorText(generator.LeftOutNotes().c_str());
+  const std::u16string notes = generator.LeftOutNotes();
+  if (!notes.empty()) LastError().SetLastCaptureErrorText(notes.c_str());
 }
 
 }  // namespace

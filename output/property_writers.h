@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/property_names.h"  // the names every writer of properties passes
 #include "output/rect.h"
 #include "siblings/xml_util_wrapper.h"
 

@@ -90,13 +90,13 @@ void WriteListItem(const XMLUtilWrapper& xml, XMLStream stream, const ListBoxIte
   xml.WriteValueNode(stream, u"<ID>", u"</ID>", item.id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"ListBoxItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
-  WriteProperty(xml, stream, u"Subtype", 0, u"STRING", u"ListBoxItem");
-  WriteStringProperty(xml, stream, u"Text", 0, item.text);
-  WriteIntProperty(xml, stream, u"Index", 0, item.index);
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, item.rect);
-  WriteBoolProperty(xml, stream, u"Selected", 0, item.selected);
-  WriteBoolProperty(xml, stream, u"Enabled", 0, item.enabled);
-  WriteBoolProperty(xml, stream, u"Visible", 0, item.visible);
+  WriteProperty(xml, stream, prop::kSubtype, 0, u"STRING", u"ListBoxItem");
+  WriteStringProperty(xml, stream, prop::kText, 0, item.text);
+  WriteIntProperty(xml, stream, prop::kIndex, 0, item.index);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, item.rect);
+  WriteBoolProperty(xml, stream, prop::kSelected, 0, item.selected);
+  WriteBoolProperty(xml, stream, prop::kEnabled, 0, item.enabled);
+  WriteBoolProperty(xml, stream, prop::kVisible, 0, item.visible);
   xml.WriteTag(stream, u"</PROPERTIES>");
   xml.WriteTag(stream, u"</OBJECT>");
 }

@@ -74,6 +74,7 @@ inline constexpr char16_t kHTML[] = u"http://www.w3.org/1999/xhtml";
 inline constexpr char16_t kXUL[] = u"http://www.mozilla.org/keymaster/gatekeeper/there.is.only.xul";
 inline constexpr char16_t kSVG[] = u"http://www.w3.org/2000/svg";
 inline constexpr char16_t kXBL[] = u"http://www.mozilla.org/xbl";
+inline constexpr char16_t kMathML[] = u"http://www.w3.org/1998/Math/MathML";
 }  // namespace namespace_uri
 
 // Any node of a document, the document itself included.

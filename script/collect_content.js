@@ -22,6 +22,7 @@ const STYLE_INITIALS = [["position", "static"], ["overflow-x", "visible"], ["ove
 const NAMESPACES = {
   "http://www.w3.org/1999/xhtml": "html",
   "http://www.w3.org/2000/svg": "svg",
+  "http://www.w3.org/1998/Math/MathML": "mathml",
   "http://www.mozilla.org/keymaster/gatekeeper/there.is.only.xul": "xul",
 };
 const TEXT_NODE = 3, CDATA_NODE = 4, COMMENT_NODE = 8, ELEMENT_NODE = 1;

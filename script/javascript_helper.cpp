@@ -6,7 +6,6 @@
 #include <mutex>
 #include <utility>
 
-#include "base/last_error.h"
 #include "output/text_format.h"
 #include "script/page_scripts.h"
 
@@ -149,7 +148,7 @@ int FFJavaScriptHelper::RunScript(const std::u16string& script, std::u16string& 
     case Answer::kRead: break;
     case Answer::kNotAnswer: return 0;
     case Answer::kTooDeep:
-      tessivane::LastError().SetLastCaptureErrorText(
+      notes_.push_back(
           u"Page script: the page's answer nests deeper than 16 levels and was dropped; the script's result is "
           u"lost, the capture goes on.");
       return 0;

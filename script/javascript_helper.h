@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dom.h"
 #include "platform/ref.h"
@@ -27,10 +28,14 @@ class FFJavaScriptHelper {
   int EvaluateAppletExpression(const std::u16string& expression, std::u16string& value);
 
   const std::u16string& GetLastError() const { return lastError_; }
+  // What the helper's scripts lost on the way (an answer dropped as too deep): sentences
+  // for the capture's last-error text, which whoever runs the helper notes.
+  const std::vector<std::u16string>& Notes() const { return notes_; }
 
  private:
   platform::Ref<platform::Document> document_;
   std::u16string lastError_;
+  std::vector<std::u16string> notes_;
 };
 
 // The text of the most recent script error of any helper; empty when none.

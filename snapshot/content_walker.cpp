@@ -277,7 +277,7 @@ int ContentWalker::Visit(platform::Element& node, Level& parent, Level& level) {
     level.elementCovered = parent.elementCovered;
   }
 
-  FFHTMLElementInfo info(&generator_, platform::MakeRef<platform::Node>(&node));
+  FFHTMLElementInfo info(generator_, platform::MakeRef<platform::Node>(&node));
   info.tagName = UpperCaseName(node.TagName());
   ReadComputedStyle(view_.get(), node, info);
   info.notRendered = parent.contentHidden;

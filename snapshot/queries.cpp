@@ -4,7 +4,6 @@
 
 #include "elements/html/browser_control.h"
 #include "elements/html/html_element.h"
-#include "base/last_error.h"
 #include "output/text_format.h"
 #include "script/javascript_helper.h"
 #include "script/page_scripts.h"
@@ -84,11 +83,9 @@ std::unique_ptr<QueryResultInfo> ParseResult(FFSnapshotGenerator& generator, con
   return nullptr;
 }
 
-void ReportTooDeep(const std::u16string& query) {
-  LastError().SetLastCaptureErrorText(
-      (u"Query results: the answer to the query \"" + query +
-       u"\" nests arrays deeper than 32 levels; the deeper results were left out.")
-          .c_str());
+void ReportTooDeep(FFSnapshotGenerator& generator, const std::u16string& query) {
+  generator.NoteLeftOut(u"Query results: the answer to the query \"" + query +
+                        u"\" nests arrays deeper than 32 levels; the deeper results were left out.");
 }
 
 }  // namespace
@@ -98,7 +95,7 @@ std::unique_ptr<QueryResultInfo> ParseQueryResult(FFSnapshotGenerator& generator
                                                   const pugi::xml_node& resultNode) {
   bool tooDeep = false;
   auto record = ParseResult(generator, query, resultNode, 0, tooDeep);
-  if (tooDeep) ReportTooDeep(query);
+  if (tooDeep) ReportTooDeep(generator, query);
   return record;
 }
 
@@ -111,13 +108,8 @@ void FillElementResults(FFSnapshotGenerator& generator, const std::vector<QueryR
   bool built = false;
   for (QueryResultInfo* record : records) {
     if (budget.used >= kQueryResultMarkupLimit) {
+      // Said once, with the final count, among the capture's notes (LeftOutNotes).
       if (budget.leftOut++ == 0) budget.firstLeftOut = record->query;
-      LastError().SetLastCaptureErrorText(
-          (u"Query results: " + FormatUnsigned(static_cast<uint32_t>(budget.leftOut)) +
-           u" element result(s) were left out, the first for the query \"" + budget.firstLeftOut +
-           u"\": element results may add at most " + FormatUnsigned(static_cast<uint32_t>(kQueryResultMarkupLimit)) +
-           u" characters of markup to a capture.")
-              .c_str());
       continue;
     }
     if (!built) {
@@ -150,15 +142,27 @@ int ProcessQueries(FFSnapshotGenerator& generator, platform::Document& document,
   FFJavaScriptHelper helper{platform::Ref<platform::Document>(&document)};
   std::u16string type;
   std::u16string value;
-  if (!helper.RunScript(XPathEvaluatorScript(), type, value)) return 0;
-  if (!helper.RunScript(u"CalvorethXPathEvaluator.ProcessQueries(" + queries + u");", type, value)) {
+  // A query block left empty says why in the last-error text: the page's scripts could not
+  // run, the evaluator failed, or its answer could not be read.
+  auto unanswered = [&](const std::u16string& why) {
+    for (const std::u16string& note : helper.Notes()) generator.NoteLeftOut(note);
+    generator.NoteLeftOut(u"XPath queries in " + document.URL() + u" were not answered: " + why);
     return 0;
+  };
+  auto failure = [&]() -> std::u16string {
+    if (type == u"ERROR" && !helper.GetLastError().empty()) return u"the script failed: " + helper.GetLastError() + u".";
+    return u"scripts cannot run in this page.";
+  };
+  if (!helper.RunScript(XPathEvaluatorScript(), type, value)) return unanswered(failure());
+  if (!helper.RunScript(u"CalvorethXPathEvaluator.ProcessQueries(" + queries + u");", type, value)) {
+    return unanswered(failure());
   }
+  for (const std::u16string& note : helper.Notes()) generator.NoteLeftOut(note);
 
   const std::string text = ToUtf8(value);
   pugi::xml_document answer;
   if (!answer.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) {
-    return 0;
+    return unanswered(u"the evaluator's answer is not well-formed.");
   }
   auto& results = host.QueryResults();
   for (pugi::xml_node entry = answer.child("QUERYRESULT"); entry;

@@ -4,6 +4,7 @@
 #include "elements/html/stacking_context.h"
 #include "elements/xul/menus.h"
 #include "elements/xul/windows.h"
+#include "output/text_format.h"
 #include "snapshot/target_location.h"
 
 namespace tessivane {
@@ -44,6 +45,18 @@ void FFSnapshotGenerator::NoteLeftOut(const std::u16string& sentence) {
   if (leftOut_.find(sentence) != std::u16string::npos) return;
   if (!leftOut_.empty()) leftOut_ += u' ';
   leftOut_ += sentence;
+}
+
+std::u16string FFSnapshotGenerator::LeftOutNotes() const {
+  std::u16string notes = leftOut_;
+  if (queryResultsAdded_.leftOut > 0) {
+    if (!notes.empty()) notes += u' ';
+    notes += u"Query results: " + FormatUnsigned(static_cast<uint32_t>(queryResultsAdded_.leftOut)) +
+             u" element result(s) were left out, the first for the query \"" + queryResultsAdded_.firstLeftOut +
+             u"\": element results may add at most " + FormatUnsigned(static_cast<uint32_t>(kQueryResultMarkupLimit)) +
+             u" characters of markup to a capture.";
+  }
+  return notes;
 }
 
 FFElement* FFSnapshotGenerator::FindElementForNode(platform::Node& node) const {

@@ -159,7 +159,7 @@ class ChromeWalker {
     frame.dialogRoot = false;
 
     if (FFElementFactory::MayCreateXULElement(tag) && !generator_.FindElementForNode(*node)) {
-      FFXULElementInfo info(&generator_, node);
+      FFXULElementInfo info(generator_, node);
       info.elementPath = paths_.ElementPath();
       info.fullElementPath = paths_.FullPath();
       info.tagName = tag;
@@ -407,7 +407,7 @@ void ProbeOpenMenus(FFSnapshotGenerator& generator, platform::Document& document
   auto probe = [&](const char16_t* id, auto make) -> bool {
     auto element = document.GetElementById(id);
     if (!element) return false;
-    FFXULElementInfo info(&generator, element);
+    FFXULElementInfo info(generator, element);
     info.tagName = FFXULElement::TagName(*element);
     info.tagId = element->Id();
     auto temporary = make(info);

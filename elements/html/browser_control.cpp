@@ -11,10 +11,7 @@
 #include "output/text_format.h"
 #include "platform/window_system.h"
 #include "script/javascript_helper.h"
-#include "snapshot/content_walker.h"
-#include "snapshot/hit_path.h"
-#include "snapshot/queries.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -23,16 +20,16 @@ namespace {
 using platform::Ref;
 
 // The document metrics in writing order: body, document element, viewport.
-constexpr const char16_t* kDocumentMetricNames[FFHTMLBrowserControl::kDocumentMetricCount] = {
-    u"Document Body Client Width",     u"Document Body Client Height",
-    u"Document Body Scroll Top",       u"Document Body Scroll Left",
-    u"Document Body Scroll Width",     u"Document Body Scroll Height",
-    u"Document Element Client Width",  u"Document Element Client Height",
-    u"Document Element Scroll Top",    u"Document Element Scroll Left",
-    u"Document Element Scroll Width",  u"Document Element Scroll Height",
-    u"Client Width",                   u"Client Height",
-    u"Scroll Top",                     u"Scroll Left",
-    u"Scroll Width",                   u"Scroll Height",
+constexpr std::u16string_view kDocumentMetricNames[FFHTMLBrowserControl::kDocumentMetricCount] = {
+    prop::kDocumentBodyClientWidth,    prop::kDocumentBodyClientHeight,
+    prop::kDocumentBodyScrollTop,      prop::kDocumentBodyScrollLeft,
+    prop::kDocumentBodyScrollWidth,    prop::kDocumentBodyScrollHeight,
+    prop::kDocumentElementClientWidth, prop::kDocumentElementClientHeight,
+    prop::kDocumentElementScrollTop,   prop::kDocumentElementScrollLeft,
+    prop::kDocumentElementScrollWidth, prop::kDocumentElementScrollHeight,
+    prop::kClientWidth,                prop::kClientHeight,
+    prop::kScrollTop,                  prop::kScrollLeft,
+    prop::kScrollWidth,                prop::kScrollHeight,
 };
 constexpr int kBodyMetrics = 0;
 constexpr int kRootMetrics = 6;
@@ -244,11 +241,9 @@ bool FFHTMLBrowserControl::MayCaptureDocument() {
     auto* control = dynamic_cast<FFHTMLBrowserControl*>(host);
     const bool cycle = control && control->document_ && control->document_->Identity() == identity;
     if (cycle || level > kMaxFrameNesting) {
-      if (FFSnapshotGenerator* generator = GetHostElement().GetGenerator()) {
-        generator->NoteLeftOut(cycle ? u"A frame showing a document that contains it was left empty."
-                                     : u"Frames nested deeper than " + FormatInt(kMaxFrameNesting) +
-                                           u" levels were left empty.");
-      }
+      GetHostElement().GetContext().NoteLeftOut(
+          cycle ? u"A frame showing a document that contains it was left empty."
+                : u"Frames nested deeper than " + FormatInt(kMaxFrameNesting) + u" levels were left empty.");
       return false;
     }
   }
@@ -339,9 +334,9 @@ platform::HWND FFHTMLBrowserControl::FindNativeWindow() {
     if (auto* control = dynamic_cast<FFHTMLBrowserControl*>(host)) return control->nativeWindow_;
   }
   const uintptr_t top = TopLevelDocument(*document_)->Identity();
-  FFSnapshotGenerator* generator = GetHostElement().GetGenerator();
-  if (generator && generator->GetCurrentChromeWindow()) {
-    platform::XULWindow& window = *generator->GetCurrentChromeWindow();
+  const FFCaptureContext& context = GetHostElement().GetContext();
+  if (context.GetCurrentChromeWindow()) {
+    platform::XULWindow& window = *context.GetCurrentChromeWindow();
     if (ShowsDocument(window, top)) return NativeHandleOf(window);
   }
   const platform::Services* services = platform::GetServices();
@@ -373,29 +368,21 @@ void FFHTMLBrowserControl::CaptureFocus() {
 }
 
 int FFHTMLBrowserControl::ProcessDocument(platform::Document& document, FFElement& hostElement) {
-  FFSnapshotGenerator* generator = hostElement.GetGenerator();
-  if (!generator) return 0;
-  int result = ProcessQueries(*generator, document, *this);
-  if (result != 0) return result;
-  if (generator->HasPointOfInterest()) BuildHitPath(*generator, document);
-
-  auto context = std::make_unique<FFStackingContext>();
-  FFStackingContext* rootContext = context.get();
-  generator->AddStackingContext(std::move(context));
-
-  return WalkContentDocument(*generator, hostElement, *this, document, rootContext);
+  // Capturing the document is the capture's work, not the element's.
+  return hostElement.GetContext().CaptureDocument(document, hostElement, *this);
 }
 
 void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand& command, int index) {
   FFElement& host = GetHostElement();
-  FFSnapshotGenerator* generator = host.GetGenerator();
-  if (!generator) return;
-  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
-  const ConfigurationHandle handle = generator->GetConfigurationHandle();
+  FFCaptureContext& context = host.GetContext();
+  const CaptureConfigurationWrapper& configuration = context.GetConfiguration();
+  const ConfigurationHandle handle = context.GetConfigurationHandle();
   FFJavaScriptHelper helper(document_);
   std::u16string type;
   std::u16string value;
-  if (helper.RunScript(command.value, type, value)) {
+  const int ran = helper.RunScript(command.value, type, value);
+  for (const std::u16string& note : helper.Notes()) context.NoteLeftOut(note);
+  if (ran) {
     javaScriptResults_.push_back(JavaScriptInvocationResultInfo{std::u16string(host.GetId()), type, value});
     // Done: a later capture with this configuration must not run the script again.
     configuration.RewriteControlCommand(handle, std::u16string(host.GetId()), index, ControlCommand{u"NoOp", u"", u""});
@@ -409,10 +396,10 @@ void FFHTMLBrowserControl::InvokeJavaScript(const ControlCommand& command, int i
 }
 
 void FFHTMLBrowserControl::WriteDocumentProperties(const XMLUtilWrapper& xml, XMLStream stream) const {
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteUrlProperty(xml, stream, u"URL", 0, url_);
-  WriteBoolProperty(xml, stream, u"Loaded", 1, loaded_);
-  WriteStringProperty(xml, stream, u"Body Id", 0, bodyId_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteUrlProperty(xml, stream, prop::kURL, 0, url_);
+  WriteBoolProperty(xml, stream, prop::kLoaded, 1, loaded_);
+  WriteStringProperty(xml, stream, prop::kBodyId, 0, bodyId_);
   verticalScrollBar_.WriteScrollbarProperties(xml, stream);
   horizontalScrollBar_.WriteScrollbarProperties(xml, stream);
   for (int i = 0; i < kDocumentMetricCount; ++i) {

@@ -17,7 +17,6 @@
 namespace tessivane {
 
 class FFElement;
-class FFSnapshotGenerator;
 
 // The part of every document host (HTML frames and the chrome's content browser) that
 // holds the hosted document: its document-level values, the results of work done in it

@@ -10,7 +10,7 @@
 #include "elements/html/visibility_info.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -73,8 +73,8 @@ std::u16string DescendantText(Node& root) {
 }
 
 // Hands the text to the page element captured for a node; false when there is none.
-bool LabelNode(FFSnapshotGenerator* generator, Node& node, const std::u16string& text) {
-  FFElement* found = generator ? generator->FindElementForNode(node) : nullptr;
+bool LabelNode(FFCaptureContext& context, Node& node, const std::u16string& text) {
+  FFElement* found = context.FindElementForNode(node);
   FFHTMLElement* element = found ? found->AsPageElement() : nullptr;
   if (!element) return false;
   element->SetLabel(text);
@@ -170,9 +170,9 @@ int FFHTMLAnchor::CaptureProperties() {
 int FFHTMLAnchor::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteUrlProperty(xml, stream, u"Href", 0, href_.Text());
-  WriteStringProperty(xml, stream, u"On Click", 0, XMLText::Terminated(onClick_));
-  WriteStringProperty(xml, stream, u"Title", 0, XMLText::Terminated(title_));
+  WriteUrlProperty(xml, stream, prop::kHref, 0, href_.Text());
+  WriteStringProperty(xml, stream, prop::kOnClick, 0, XMLText::Terminated(onClick_));
+  WriteStringProperty(xml, stream, prop::kTitle, 0, XMLText::Terminated(title_));
   xml.WriteTag(stream, u"<RECTANGLES>");
   for (const Rect& rect : rectangles_) WriteRect(xml, stream, rect);
   xml.WriteTag(stream, u"</RECTANGLES>");
@@ -205,9 +205,9 @@ void FFHTMLImg::ReleaseNode() {
 int FFHTMLImg::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Is Map", 0, isMap_);
-  WriteUrlProperty(xml, stream, u"Use Map", 0, useMap_.Text());
-  WriteUrlProperty(xml, stream, u"Src", 0, src_.Text());
+  WriteBoolProperty(xml, stream, prop::kIsMap, 0, isMap_);
+  WriteUrlProperty(xml, stream, prop::kUseMap, 0, useMap_.Text());
+  WriteUrlProperty(xml, stream, prop::kSrc, 0, src_.Text());
   return 0;
 }
 
@@ -221,17 +221,17 @@ void FFHTMLLabel::PostProcessElement() {
   std::u16string text = DescendantText(*node_);
   if (text.empty()) return;
 
-  FFSnapshotGenerator* generator = GetGenerator();
+  FFCaptureContext& context = GetContext();
   auto label = node_->AsHTMLLabelElement();
   std::u16string target = label ? label->HtmlFor() : std::u16string();
   if (!target.empty()) {
     Ref<platform::Document> document = node_->OwnerDocument();
     Ref<platform::Element> control = document ? document->GetElementById(target) : nullptr;
-    if (control && LabelNode(generator, *control, text)) return;
+    if (control && LabelNode(context, *control, text)) return;
   }
   for (Ref<Node> child = node_->FirstChild(); child; child = child->NextSibling()) {
     if (!child->AsHTMLElement()) continue;
-    LabelNode(generator, *child, text);
+    LabelNode(context, *child, text);
     return;
   }
 }
@@ -323,9 +323,9 @@ int FFHTMLProgress::CaptureProperties() {
 int FFHTMLProgress::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteDoubleProperty(xml, stream, u"Value", 0, value_);
-  WriteDoubleProperty(xml, stream, u"Maximum Value", 0, maximum_);
-  WriteDoubleProperty(xml, stream, u"Minimum Value", 0, 0.0);
+  WriteDoubleProperty(xml, stream, prop::kValue, 0, value_);
+  WriteDoubleProperty(xml, stream, prop::kMaximumValue, 0, maximum_);
+  WriteDoubleProperty(xml, stream, prop::kMinimumValue, 0, 0.0);
   return 0;
 }
 
@@ -334,7 +334,7 @@ int FFHTMLProgress::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream
 int WriteMediaProperties(FFHTMLElement& element, const XMLUtilWrapper& xml, XMLStream stream) {
   int result = element.FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Enable Auto Transmutation", 1, 0);
+  WriteBoolProperty(xml, stream, prop::kEnableAutoTransmutation, 1, 0);
   return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "output/property_writers.h"
 #include "platform/services.h"
 #include "platform/window_system.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -129,10 +129,10 @@ void FFHTMLButton::SetText(std::u16string_view subtreeText) {
 int FFHTMLButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Input Type", 0, inputType_.Text());
-  WriteStringProperty(xml, stream, u"Input Value", 0, inputValue_.Text());
-  WriteStringProperty(xml, stream, u"Name", 0, name_.Text());
-  WriteStringProperty(xml, stream, u"Text", 0, text_.Text());
+  WriteStringProperty(xml, stream, prop::kInputType, 0, inputType_.Text());
+  WriteStringProperty(xml, stream, prop::kInputValue, 0, inputValue_.Text());
+  WriteStringProperty(xml, stream, prop::kName, 0, name_.Text());
+  WriteStringProperty(xml, stream, prop::kText, 0, text_.Text());
   return 0;
 }
 
@@ -163,11 +163,11 @@ void FFHTMLInput::ReleaseNode() {
 int FFHTMLInput::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Read Only", 0, readOnly_);
-  WriteStringProperty(xml, stream, u"Input Type", 0, inputType_.Text());
-  WriteStringProperty(xml, stream, u"Input Value", 0, inputValue_.Text());
-  WriteStringProperty(xml, stream, u"Name", 0, name_.Text());
-  WriteUrlProperty(xml, stream, u"Src", 0, src_.Text());
+  WriteBoolProperty(xml, stream, prop::kReadOnly, 0, readOnly_);
+  WriteStringProperty(xml, stream, prop::kInputType, 0, inputType_.Text());
+  WriteStringProperty(xml, stream, prop::kInputValue, 0, inputValue_.Text());
+  WriteStringProperty(xml, stream, prop::kName, 0, name_.Text());
+  WriteUrlProperty(xml, stream, prop::kSrc, 0, src_.Text());
   return 0;
 }
 
@@ -182,7 +182,7 @@ int FFHTMLInputPushButton::CaptureProperties() {
 int FFHTMLInputPushButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLInput::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_.Text());
+  WriteStringProperty(xml, stream, prop::kText, 0, text_.Text());
   return 0;
 }
 
@@ -206,10 +206,10 @@ void FFHTMLInputRadioButton::SetLabel(const std::u16string& label) {
 int FFHTMLInputRadioButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLInput::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteBoolProperty(xml, stream, u"Checked", 0, checked_);
-  WriteBoolProperty(xml, stream, u"Tristate", 0, 0);
-  WriteBoolProperty(xml, stream, u"Indeterminate", 0, 0);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteBoolProperty(xml, stream, prop::kChecked, 0, checked_);
+  WriteBoolProperty(xml, stream, prop::kTristate, 0, 0);
+  WriteBoolProperty(xml, stream, prop::kIndeterminate, 0, 0);
   return 0;
 }
 
@@ -255,14 +255,14 @@ bool FFHTMLInputEditBox::AutoCompletePopupVisible() {
 int FFHTMLInputEditBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLInput::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Password", 0, password_);
-  WriteBoolProperty(xml, stream, u"Multiple Lines", 0, 0);
-  WriteStringProperty(xml, stream, u"Text", 0, inputValue_.Text());
-  WriteIntProperty(xml, stream, u"Selection Begin Position", 0, selectionStart_);
-  WriteIntProperty(xml, stream, u"Selection End Position", 0, selectionEnd_);
-  WriteIntProperty(xml, stream, u"Maximum Length", 0, maxLength_);
-  WriteBoolProperty(xml, stream, u"RequiresAutoCompleteCheck", 1, requiresAutoCompleteCheck_);
-  WriteBoolProperty(xml, stream, u"AutoComplete ListBox Visible", 1, autoCompleteListVisible_);
+  WriteBoolProperty(xml, stream, prop::kPassword, 0, password_);
+  WriteBoolProperty(xml, stream, prop::kMultipleLines, 0, 0);
+  WriteStringProperty(xml, stream, prop::kText, 0, inputValue_.Text());
+  WriteIntProperty(xml, stream, prop::kSelectionBeginPosition, 0, selectionStart_);
+  WriteIntProperty(xml, stream, prop::kSelectionEndPosition, 0, selectionEnd_);
+  WriteIntProperty(xml, stream, prop::kMaximumLength, 0, maxLength_);
+  WriteBoolProperty(xml, stream, prop::kRequiresAutoCompleteCheck, 1, requiresAutoCompleteCheck_);
+  WriteBoolProperty(xml, stream, prop::kAutoCompleteListBoxVisible, 1, autoCompleteListVisible_);
   return 0;
 }
 
@@ -271,10 +271,9 @@ int FFHTMLInputEditBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLSt
 int FFHTMLTextArea::PerformControlCommands() {
   int result = FFHTMLElement::PerformControlCommands();
   if (result != 0) return result;
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator) return 0;
-  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
-  const ConfigurationHandle handle = generator->GetConfigurationHandle();
+  FFCaptureContext& context = GetContext();
+  const CaptureConfigurationWrapper& configuration = context.GetConfiguration();
+  const ConfigurationHandle handle = context.GetConfigurationHandle();
   const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, std::u16string(GetId()));
   int32_t begin = -1;
   int32_t end = -1;
@@ -378,13 +377,13 @@ void FFHTMLTextArea::ComputeScrollBars(int32_t clientWidth, int32_t clientHeight
 int FFHTMLTextArea::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Read Only", 0, readOnly_);
-  WriteBoolProperty(xml, stream, u"Multiple Lines", 0, 1);
-  WriteBoolProperty(xml, stream, u"Password", 0, 0);
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteIntProperty(xml, stream, u"Selection Begin Position", 0, selectionStart_);
-  WriteIntProperty(xml, stream, u"Selection End Position", 0, selectionEnd_);
+  WriteBoolProperty(xml, stream, prop::kReadOnly, 0, readOnly_);
+  WriteBoolProperty(xml, stream, prop::kMultipleLines, 0, 1);
+  WriteBoolProperty(xml, stream, prop::kPassword, 0, 0);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteStringProperty(xml, stream, prop::kName, 0, name_);
+  WriteIntProperty(xml, stream, prop::kSelectionBeginPosition, 0, selectionStart_);
+  WriteIntProperty(xml, stream, prop::kSelectionEndPosition, 0, selectionEnd_);
   verticalBar_.WriteScrollbarProperties(xml, stream);
   horizontalBar_.WriteScrollbarProperties(xml, stream);
   return 0;

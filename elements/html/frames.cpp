@@ -7,7 +7,7 @@
 #include "base/error_codes.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -115,10 +115,9 @@ std::u16string FFHTMLFrameBase::GetSupportedControlCommands() const {
 }
 
 int FFHTMLFrameBase::PerformControlCommands() {
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator) return 0;
-  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
-  const ConfigurationHandle handle = generator->GetConfigurationHandle();
+  FFCaptureContext& context = GetContext();
+  const CaptureConfigurationWrapper& configuration = context.GetConfiguration();
+  const ConfigurationHandle handle = context.GetConfigurationHandle();
   const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, std::u16string(GetId()));
   int32_t begin = -1;
   int32_t end = -1;
@@ -256,9 +255,9 @@ int FFHTMLFrameBase::WriteHTMLToStream(const XMLUtilWrapper& xml, XMLStream stre
 int FFHTMLFrameBase::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Selection Begin Position", 1, selectionBegin_);
-  WriteIntProperty(xml, stream, u"Selection End Position", 1, selectionEnd_);
-  WriteBoolProperty(xml, stream, u"TinyMCE", 1, isTinyMCE_);
+  WriteIntProperty(xml, stream, prop::kSelectionBeginPosition, 1, selectionBegin_);
+  WriteIntProperty(xml, stream, prop::kSelectionEndPosition, 1, selectionEnd_);
+  WriteBoolProperty(xml, stream, prop::kTinyMCE, 1, isTinyMCE_);
   WriteDocumentProperties(xml, stream);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "elements/html/visibility_info.h"
 #include "base/error_codes.h"
 #include "output/property_writers.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -43,7 +43,7 @@ bool IsHostType(const FFElement* element) {
 }  // namespace
 
 FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
-    : FFElement(info.generator),
+    : FFElement(info.context),
       node_(info.node),
       elementPath_(info.elementPath),
       fullElementPath_(info.fullElementPath),
@@ -51,14 +51,14 @@ FFHTMLElement::FFHTMLElement(const FFHTMLElementInfo& info)
       positioned_(info.position != kPositionStatic),
       hidden_(info.hidden != 0),
       clipsContent_(tessivane::ClipsContent(info.tagName, info.overflowX, info.overflowY)),
-      visibilityHidden_(info.visibility == u"hidden"),
+      visibilityHidden_(info.visibility == u"hidden" || info.visibility == u"collapse"),
       notRendered_(info.notRendered),
       position_(static_cast<uint8_t>(info.position)),
       display_(static_cast<uint8_t>(info.display)),
       overflowX_(static_cast<uint8_t>(info.overflowX)),
       overflowY_(static_cast<uint8_t>(info.overflowY)) {
-  FFElementArena* arena = info.generator ? &info.generator->ElementArena() : nullptr;
-  id_ = MakeControlIdText(arena, info.generator, u":HTML:", info.tagName, node_.get());
+  FFElementArena* arena = &info.context.ElementArena();
+  id_ = MakeControlIdText(arena, info.context, u":HTML:", info.tagName, node_.get());
   const int known = info.KnownTag();
   tagName_ = known != kUnknownTag ? FFArenaText::Constant(kKnownTags[known]) : FFArenaText(arena, info.tagName);
 }
@@ -92,8 +92,7 @@ FFDocumentHost* FFHTMLElement::GetDocumentHost() {
 }
 
 FFElementArena* FFHTMLElement::TextArena() const {
-  FFSnapshotGenerator* generator = GetGenerator();
-  return generator ? &generator->ElementArena() : nullptr;
+  return &GetContext().ElementArena();
 }
 
 std::u16string FFHTMLElement::BrowserSubType() const {
@@ -123,8 +122,7 @@ void FFHTMLElement::LinkToAncestors() {
 }
 
 int FFHTMLElement::CaptureProperties() {
-  FFSnapshotGenerator* generator = GetGenerator();
-  focused_ = generator && node_ ? generator->IsFocusNode(*node_) : 0;
+  focused_ = node_ ? GetContext().IsFocusNode(*node_) : 0;
   transient_ = false;
   enabled_ = true;
   if (node_) {
@@ -170,11 +168,11 @@ void FFHTMLElement::FindClippingParent(const Rect& rect, int visible) {
   if (positioned_) return;  // settled in post-processing
 
   // The nearest offset parent that has an element in this capture.
-  FFSnapshotGenerator* generator = GetGenerator();
+  FFCaptureContext& context = GetContext();
   auto html = node_ ? node_->AsHTMLElement() : nullptr;
   platform::Ref<platform::Element> offsetParent = html ? html->OffsetParent() : nullptr;
-  while (generator && offsetParent) {
-    FFElement* found = generator->FindElementForNode(*offsetParent);
+  while (offsetParent) {
+    FFElement* found = context.FindElementForNode(*offsetParent);
     if (!found) {
       auto next = offsetParent->AsHTMLElement();
       offsetParent = next ? next->OffsetParent() : nullptr;
@@ -238,10 +236,10 @@ void FFHTMLElement::PostProcessElement() {
 void FFHTMLElement::ReleaseNode() { node_.reset(); }
 
 void FFHTMLElement::FinishCapture() {
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator || generator->KeepsPageNodes()) return;
+  FFCaptureContext& context = GetContext();
+  if (context.KeepsPageNodes()) return;
   if (PostProcessesLate()) {
-    generator->AddLatePageElement(this);
+    context.AddLatePageElement(this);
     return;
   }
   // What post-processing reads was all set by the captures of this element and of its
@@ -267,10 +265,10 @@ int FFHTMLElement::ScrollNodeIntoView() {
 }
 
 int FFHTMLElement::PerformControlCommands() {
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator || !generator->HasControlCommands()) return 0;
-  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
-  ConfigurationHandle handle = generator->GetConfigurationHandle();
+  FFCaptureContext& context = GetContext();
+  if (!context.HasControlCommands()) return 0;
+  const CaptureConfigurationWrapper& configuration = context.GetConfiguration();
+  ConfigurationHandle handle = context.GetConfigurationHandle();
   const std::u16string id(GetId());
   std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, id);
   for (size_t index = 0; index < commands.size(); ++index) {
@@ -287,32 +285,32 @@ int FFHTMLElement::PerformControlCommands() {
 int FFHTMLElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  if (visible_) WriteBoolProperty(xml, stream, u"Visible", 0, 1);
-  if (focused_) WriteBoolProperty(xml, stream, u"Focused", 0, 1);
-  if (!enabled_) WriteBoolProperty(xml, stream, u"Enabled", 0, 0);
-  if (transient_) WriteBoolProperty(xml, stream, u"Transient", 0, 1);
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, screenRect_);
+  if (visible_) WriteBoolProperty(xml, stream, prop::kVisible, 0, 1);
+  if (focused_) WriteBoolProperty(xml, stream, prop::kFocused, 0, 1);
+  if (!enabled_) WriteBoolProperty(xml, stream, prop::kEnabled, 0, 0);
+  if (transient_) WriteBoolProperty(xml, stream, prop::kTransient, 0, 1);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, screenRect_);
   if (!(screenRect_ == screenClientRect_)) {
-    WriteRectProperty(xml, stream, u"Screen Relative Client Rectangle", 0, screenClientRect_);
+    WriteRectProperty(xml, stream, prop::kScreenRelativeClientRectangle, 0, screenClientRect_);
   }
-  WriteStringProperty(xml, stream, u"Tag Name", 0, tagName_.Text());
-  WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_.Text());
-  WriteIntProperty(xml, stream, u"Document Relative Left Coordinate", 0, documentLeft_);
-  WriteIntProperty(xml, stream, u"Document Relative Top Coordinate", 0, documentTop_);
+  WriteStringProperty(xml, stream, prop::kTagName, 0, tagName_.Text());
+  WriteStringProperty(xml, stream, prop::kTagId, 0, tagId_.Text());
+  WriteIntProperty(xml, stream, prop::kDocumentRelativeLeftCoordinate, 0, documentLeft_);
+  WriteIntProperty(xml, stream, prop::kDocumentRelativeTopCoordinate, 0, documentTop_);
   // The paths are kept as shared pieces and written straight from them.
-  WriteFilledStringProperty(xml, stream, u"Element Path", 0, elementPath_.Length(),
+  WriteFilledStringProperty(xml, stream, prop::kElementPath, 0, elementPath_.Length(),
                             [&](char16_t* out) { elementPath_.CopyTo(out); });
-  WriteFilledStringProperty(xml, stream, u"Full Element Path", 0, fullElementPath_.Length(),
+  WriteFilledStringProperty(xml, stream, prop::kFullElementPath, 0, fullElementPath_.Length(),
                             [&](char16_t* out) { fullElementPath_.CopyTo(out); });
-  WriteStringProperty(xml, stream, u"Supported Control Commands", 1,
+  WriteStringProperty(xml, stream, prop::kSupportedControlCommands, 1,
                       GetSupportedControlCommands());
   if (hasClippingParent_) {
     const std::u16string_view parentId = GetClippingParentId();
-    WriteFilledStringProperty(xml, stream, u"Clipping Parent", 1, parentId.size(),
+    WriteFilledStringProperty(xml, stream, prop::kClippingParent, 1, parentId.size(),
                               [&](char16_t* out) { std::copy(parentId.begin(), parentId.end(), out); });
   }
-  if (!label_.Empty()) WriteStringProperty(xml, stream, u"Label", 0, label_.Text());
-  WriteIntProperty(xml, stream, u"Z-Index", 1, zIndex_);
+  if (!label_.Empty()) WriteStringProperty(xml, stream, prop::kLabel, 0, label_.Text());
+  WriteIntProperty(xml, stream, prop::kZIndex, 1, zIndex_);
   for (const FFAttributeList::Entry& attribute : attributes_.Entries()) {
     const XMLText shown = XMLText::Terminated(attribute.Shown());
     const XMLText value = XMLText::Terminated(attribute.Value());

@@ -134,7 +134,7 @@ class FFHTMLElement : public FFElement {
   bool transient_ = false;
   bool hasClippingParent_ = false;
   bool clipsContent_ = false;
-  bool visibilityHidden_ = false;  // computed "visibility" is "hidden"
+  bool visibilityHidden_ = false;  // computed "visibility" is "hidden" or "collapse"
   bool notRendered_ = false;       // in skipped content (FFHTMLElementInfo::notRendered)
   // Style codes (elements/html/css_codes.h), all small.
   uint8_t position_ = 1;

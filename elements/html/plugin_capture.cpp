@@ -15,7 +15,7 @@
 #include "platform/plugin_windows.h"
 #include "script/javascript_helper.h"
 #include "siblings/core_client_wrapper.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -108,6 +108,22 @@ platform::Ref<platform::Document> DocumentOf(FFHTMLElement& element) {
   return node ? node->OwnerDocument() : nullptr;
 }
 
+// Hands what a helper's scripts lost to the capture's notes when the capture leaves, on
+// every path.
+class HelperNotes {
+ public:
+  HelperNotes(FFJavaScriptHelper& helper, FFCaptureContext& context) : helper_(helper), context_(context) {}
+  ~HelperNotes() {
+    for (const std::u16string& note : helper_.Notes()) context_.NoteLeftOut(note);
+  }
+  HelperNotes(const HelperNotes&) = delete;
+  HelperNotes& operator=(const HelperNotes&) = delete;
+
+ private:
+  FFJavaScriptHelper& helper_;
+  FFCaptureContext& context_;
+};
+
 // Takes the applet script out of the page again when the capture leaves, on every path.
 class AppletScriptSession {
  public:
@@ -176,9 +192,8 @@ bool ScriptAccessAllowed(FFHTMLElement& element, const std::u16string& source) {
   for (const auto& [name, value] : element.GetAttributes()) {
     if (EqualsIgnoringAsciiCase(name, u"allowscriptaccess")) policy = value;
   }
-  FFSnapshotGenerator* generator = element.GetGenerator();
-  int32_t* scriptFlag = generator ? generator->ScriptAccessFlag() : nullptr;
-  int32_t* otherFlag = generator ? generator->OtherAccessFlag() : nullptr;
+  int32_t* scriptFlag = element.GetContext().ScriptAccessFlag();
+  int32_t* otherFlag = element.GetContext().OtherAccessFlag();
   if (EqualsIgnoringAsciiCase(policy, u"never")) {
     ClearHostFlag(scriptFlag);
     return false;
@@ -226,7 +241,7 @@ bool ParseJson(const std::u16string& text, Json::Value& root) {
 // the restart cannot repeat a command for ever.
 void ApplyCommandUpdate(FFHTMLElement& element, const std::vector<ControlCommand>& commands,
                         const std::u16string& answer) {
-  FFSnapshotGenerator* generator = element.GetGenerator();
+  FFCaptureContext& context = element.GetContext();
   Json::Value update;
   if (!ParseJson(answer, update) || !update.isArray()) update = Json::Value(Json::arrayValue);
   for (size_t index = 0; index < commands.size(); ++index) {
@@ -242,9 +257,9 @@ void ApplyCommandUpdate(FFHTMLElement& element, const std::vector<ControlCommand
         replacement.value == current.value) {
       continue;
     }
-    generator->GetConfiguration().RewriteControlCommand(generator->GetConfigurationHandle(),
-                                                        std::u16string(element.GetId()), static_cast<int>(index),
-                                                        replacement);
+    context.GetConfiguration().RewriteControlCommand(context.GetConfigurationHandle(),
+                                                     std::u16string(element.GetId()), static_cast<int>(index),
+                                                     replacement);
   }
 }
 
@@ -254,10 +269,10 @@ void ApplyCommandUpdate(FFHTMLElement& element, const std::vector<ControlCommand
 
 void FFHTMLAppletContainer::RunJavaSupplementalCapture() {
   if (!IsJavaApplet()) return;
-  FFSnapshotGenerator* generator = GetGenerator();
+  FFCaptureContext& context = GetContext();
   WindowSystem* windows = Windows();
-  if (!generator || !windows) return;
-  HWND applet = FindPluginWindow(*windows, generator->GetWindow(),
+  if (!windows) return;
+  HWND applet = FindPluginWindow(*windows, context.GetWindow(),
                                  {platform::plugin_window_class::kContent,
                                   platform::plugin_window_class::kJavaApplet},
                                  screenRect_);
@@ -270,9 +285,9 @@ void FFHTMLAppletContainer::RunJavaSupplementalCapture() {
     supplementalCapture_ = false;
     return;
   }
-  supplementalCapture_ = CoreClientAccepts(generator->GetPath(), javaProcessId_, applet);
+  supplementalCapture_ = CoreClientAccepts(context.GetPath(), javaProcessId_, applet);
   if (!supplementalCapture_ && thread != 0) {
-    ThreadWindowQuestion question{&generator->GetPath(), javaProcessId_, false};
+    ThreadWindowQuestion question{&context.GetPath(), javaProcessId_, false};
     windows->EnumThreadWindows(thread, AskForThreadWindow,
                                reinterpret_cast<platform::LPARAM>(&question));
     supplementalCapture_ = question.accepted;
@@ -282,6 +297,7 @@ void FFHTMLAppletContainer::RunJavaSupplementalCapture() {
   auto document = DocumentOf(*this);
   if (!document) return;
   FFJavaScriptHelper helper(document);
+  HelperNotes notes(helper, context);
   AppletScriptSession session(helper);
   std::u16string answer;
   if (!helper.EvaluateAppletExpression(AppletEntryCall(*this, u"isJavaApplet"), answer)) return;
@@ -296,12 +312,12 @@ void FFHTMLAppletContainer::RunJavaSupplementalCapture() {
 
 int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
                     FFFlashCaptureState& state) {
-  FFSnapshotGenerator* generator = element.GetGenerator();
+  FFCaptureContext& context = element.GetContext();
   const std::u16string prefix = ElementExpression(element) + u".";
 
   HWND movie = nullptr;
-  if (WindowSystem* windows = Windows(); windows && generator) {
-    movie = FindPluginWindow(*windows, generator->GetWindow(),
+  if (WindowSystem* windows = Windows()) {
+    movie = FindPluginWindow(*windows, context.GetWindow(),
                              {platform::plugin_window_class::kContent,
                               platform::plugin_window_class::kPluginHost,
                               platform::plugin_window_class::kFlashMovie},
@@ -313,10 +329,11 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
   }
 
   state.scriptAccessAllowed = ScriptAccessAllowed(element, source);
-  if (!state.scriptAccessAllowed || !generator) return 0;
+  if (!state.scriptAccessAllowed) return 0;
   auto document = DocumentOf(element);
   if (!document) return 0;
   FFJavaScriptHelper helper(document);
+  HelperNotes notes(helper, context);
   std::u16string type;
   std::u16string value;
 
@@ -338,8 +355,8 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
   helper.RunScript(prefix + u"ZorCollectInformation()", type, value);
 
   // Commands already done ("NoOp") do not count, so the capture after the restart goes on.
-  const std::vector<ControlCommand> commands = generator->GetConfiguration().ReadControlCommands(
-      generator->GetConfigurationHandle(), std::u16string(element.GetId()));
+  const std::vector<ControlCommand> commands = context.GetConfiguration().ReadControlCommands(
+      context.GetConfigurationHandle(), std::u16string(element.GetId()));
   bool queued = false;
   for (const ControlCommand& command : commands) queued = queued || command.name != u"NoOp";
   if (queued) {
@@ -357,7 +374,7 @@ int RunFlashCapture(FFHTMLElement& element, const std::u16string& source,
   std::u16string output;
   if (helper.RunScript(prefix + u"ZorWriteToStream()", type, output) != 1) return 0;
   if (const XmlFragmentFault fault = CheckXmlFragment(output); fault != XmlFragmentFault::kNone) {
-    generator->NoteLeftOut(u"The output of the plug-in movie in " + std::u16string(element.GetId()) +
+    context.NoteLeftOut(u"The output of the plug-in movie in " + std::u16string(element.GetId()) +
                            u" was left out: it is not well-formed XML (" +
                            std::u16string(DescribeXmlFragmentFault(fault)) + u").");
     return 0;

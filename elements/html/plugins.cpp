@@ -26,10 +26,10 @@ bool EndsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view suf
 
 void WriteFlashProperties(const XMLUtilWrapper& xml, XMLStream stream,
                           const FFFlashCaptureState& flash, const std::u16string& source) {
-  WriteIntProperty(xml, stream, u"Flash Process Id", 1, flash.processId);
-  WriteUrlProperty(xml, stream, u"Flash Object Source", 1, source);
-  WriteBoolProperty(xml, stream, u"Script Access Allowed", 1, flash.scriptAccessAllowed);
-  WriteBoolProperty(xml, stream, u"Flash Capture Module Loaded", 1, flash.captureModuleLoaded);
+  WriteIntProperty(xml, stream, prop::kFlashProcessId, 1, flash.processId);
+  WriteUrlProperty(xml, stream, prop::kFlashObjectSource, 1, source);
+  WriteBoolProperty(xml, stream, prop::kScriptAccessAllowed, 1, flash.scriptAccessAllowed);
+  WriteBoolProperty(xml, stream, prop::kFlashCaptureModuleLoaded, 1, flash.captureModuleLoaded);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ int FFHTMLAppletContainer::WritePropertiesToStream(const XMLUtilWrapper& xml, XM
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
   if (!appletControlCollection_.empty()) {
-    WriteSnapshotControlCollectionProperty(xml, stream, u"Applet Control Collection", 1,
+    WriteSnapshotControlCollectionProperty(xml, stream, prop::kAppletControlCollection, 1,
                                            appletControlCollection_);
   }
   return 0;
@@ -88,13 +88,13 @@ int FFHTMLApplet::CaptureProperties() {
 int FFHTMLApplet::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLAppletContainer::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteStringProperty(xml, stream, u"Class Id", 0, classId_);
-  WriteStringProperty(xml, stream, u"Object Type", 0, objectType_);
-  WriteUrlProperty(xml, stream, u"Code", 0, code_);
-  WriteUrlProperty(xml, stream, u"Code Base", 0, codeBase_);
-  WriteStringProperty(xml, stream, u"Code Type", 0, codeType_);
-  WriteBoolProperty(xml, stream, u"Loaded", 0, loaded_);
+  WriteStringProperty(xml, stream, prop::kName, 0, name_);
+  WriteStringProperty(xml, stream, prop::kClassId, 0, classId_);
+  WriteStringProperty(xml, stream, prop::kObjectType, 0, objectType_);
+  WriteUrlProperty(xml, stream, prop::kCode, 0, code_);
+  WriteUrlProperty(xml, stream, prop::kCodeBase, 0, codeBase_);
+  WriteStringProperty(xml, stream, prop::kCodeType, 0, codeType_);
+  WriteBoolProperty(xml, stream, prop::kLoaded, 0, loaded_);
   return 0;
 }
 
@@ -142,10 +142,10 @@ int FFHTMLEmbed::CaptureProperties() {
 int FFHTMLEmbed::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLAppletContainer::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteUrlProperty(xml, stream, u"Src", 0, src_);
-  WriteUrlProperty(xml, stream, u"Code", 0, code_);
-  WriteUrlProperty(xml, stream, u"Code Base", 0, codeBase_);
+  WriteStringProperty(xml, stream, prop::kName, 0, name_);
+  WriteUrlProperty(xml, stream, prop::kSrc, 0, src_);
+  WriteUrlProperty(xml, stream, prop::kCode, 0, code_);
+  WriteUrlProperty(xml, stream, prop::kCodeBase, 0, codeBase_);
   if (IsFlash()) WriteFlashProperties(xml, stream, flash_, src_);
   return 0;
 }
@@ -215,14 +215,14 @@ int FFHTMLObject::CaptureProperties() {
 int FFHTMLObject::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLAppletContainer::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteStringProperty(xml, stream, u"Class Id", 0, classId_);
-  WriteStringProperty(xml, stream, u"Object Type", 0, type_);
-  WriteUrlProperty(xml, stream, u"Code", 0, code_);
-  WriteUrlProperty(xml, stream, u"Code Base", 0, codeBase_);
-  WriteStringProperty(xml, stream, u"Code Type", 0, codeType_);
-  WriteBoolProperty(xml, stream, u"Loaded", 0, loaded_);
-  WriteStringProperty(xml, stream, u"Object Param Source", 1, paramSource_);
+  WriteStringProperty(xml, stream, prop::kName, 0, name_);
+  WriteStringProperty(xml, stream, prop::kClassId, 0, classId_);
+  WriteStringProperty(xml, stream, prop::kObjectType, 0, type_);
+  WriteUrlProperty(xml, stream, prop::kCode, 0, code_);
+  WriteUrlProperty(xml, stream, prop::kCodeBase, 0, codeBase_);
+  WriteStringProperty(xml, stream, prop::kCodeType, 0, codeType_);
+  WriteBoolProperty(xml, stream, prop::kLoaded, 0, loaded_);
+  WriteStringProperty(xml, stream, prop::kObjectParamSource, 1, paramSource_);
   if (IsFlash()) WriteFlashProperties(xml, stream, flash_, paramSource_);
   return 0;
 }

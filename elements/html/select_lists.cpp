@@ -9,7 +9,7 @@
 #include "output/text_format.h"
 #include "platform/services.h"
 #include "platform/window_system.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -96,11 +96,10 @@ void FFHTMLSelect::ReleaseNode() {
 int FFHTMLSelect::PerformControlCommands() {
   int result = FFHTMLElement::PerformControlCommands();
   if (result != 0) return result;
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator) return 0;
-  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
+  FFCaptureContext& context = GetContext();
+  const CaptureConfigurationWrapper& configuration = context.GetConfiguration();
   for (const ControlCommand& command :
-       configuration.ReadControlCommands(generator->GetConfigurationHandle(), std::u16string(GetId()))) {
+       configuration.ReadControlCommands(context.GetConfigurationHandle(), std::u16string(GetId()))) {
     if (command.name == u"Text") {
       requestedTexts_.insert(command.value);
     } else if (command.name == u"Index") {
@@ -168,8 +167,8 @@ int FFHTMLSelect::AddItemFromNode(platform::HTMLOptGroupElement& group, const Re
 int FFHTMLSelect::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Name", 0, name_);
-  WriteIntProperty(xml, stream, u"Number of Items", 0, itemCount_);
+  WriteStringProperty(xml, stream, prop::kName, 0, name_);
+  WriteIntProperty(xml, stream, prop::kNumberOfItems, 0, itemCount_);
   verticalBar_.WriteScrollbarProperties(xml, stream);
   horizontalBar_.WriteScrollbarProperties(xml, stream);
   return 0;
@@ -210,7 +209,7 @@ int FFHTMLSelectListBox::CaptureProperties() {
 int FFHTMLSelectListBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLSelect::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Multiple Selections", 0, multiple_);
+  WriteBoolProperty(xml, stream, prop::kMultipleSelections, 0, multiple_);
   return 0;
 }
 
@@ -298,24 +297,24 @@ void FFHTMLSelectComboBox::LayOutDropDown(platform::Accessible& accessible) {
 int FFHTMLSelectComboBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLSelect::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteRectProperty(xml, stream, u"EditBox Rectangle", 0, editBoxRect_);
-  WriteRectProperty(xml, stream, u"Button Rectangle", 0, buttonRect_);
-  WriteRectProperty(xml, stream, u"ListBox Rectangle", 0, listBoxRect_);
-  WriteRectProperty(xml, stream, u"ListBox Client Rectangle", 0, listBoxClientRect_);
-  WriteBoolProperty(xml, stream, u"Button Visible", 0, 1);
-  WriteBoolProperty(xml, stream, u"ListBox Visible", 0, listBoxVisible_);
-  WriteBoolProperty(xml, stream, u"Editable", 0, 0);
-  WriteIntProperty(xml, stream, u"Selected Index", 0, selectedIndex_);
-  WriteIntProperty(xml, stream, u"Top Visible Item Index", 0, topVisibleItemIndex_);
-  WriteBoolProperty(xml, stream, u"ComboBox Focused", 0, comboBoxFocused_);
-  WriteBoolProperty(xml, stream, u"EditBox Focused", 0, 0);
-  WriteBoolProperty(xml, stream, u"ListBox Focused", 0, listBoxFocused_);
-  WriteBoolProperty(xml, stream, u"Password", 0, 0);
-  WriteBoolProperty(xml, stream, u"Multiple Lines", 0, 0);
-  WriteBoolProperty(xml, stream, u"Read Only", 0, 0);
-  WriteIntProperty(xml, stream, u"Selection Begin Position", 0, 0);
-  WriteIntProperty(xml, stream, u"Selection End Position", 0, 0);
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteRectProperty(xml, stream, prop::kEditBoxRectangle, 0, editBoxRect_);
+  WriteRectProperty(xml, stream, prop::kButtonRectangle, 0, buttonRect_);
+  WriteRectProperty(xml, stream, prop::kListBoxRectangle, 0, listBoxRect_);
+  WriteRectProperty(xml, stream, prop::kListBoxClientRectangle, 0, listBoxClientRect_);
+  WriteBoolProperty(xml, stream, prop::kButtonVisible, 0, 1);
+  WriteBoolProperty(xml, stream, prop::kListBoxVisible, 0, listBoxVisible_);
+  WriteBoolProperty(xml, stream, prop::kEditable, 0, 0);
+  WriteIntProperty(xml, stream, prop::kSelectedIndex, 0, selectedIndex_);
+  WriteIntProperty(xml, stream, prop::kTopVisibleItemIndex, 0, topVisibleItemIndex_);
+  WriteBoolProperty(xml, stream, prop::kComboBoxFocused, 0, comboBoxFocused_);
+  WriteBoolProperty(xml, stream, prop::kEditBoxFocused, 0, 0);
+  WriteBoolProperty(xml, stream, prop::kListBoxFocused, 0, listBoxFocused_);
+  WriteBoolProperty(xml, stream, prop::kPassword, 0, 0);
+  WriteBoolProperty(xml, stream, prop::kMultipleLines, 0, 0);
+  WriteBoolProperty(xml, stream, prop::kReadOnly, 0, 0);
+  WriteIntProperty(xml, stream, prop::kSelectionBeginPosition, 0, 0);
+  WriteIntProperty(xml, stream, prop::kSelectionEndPosition, 0, 0);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
   return 0;
 }
 

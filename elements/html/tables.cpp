@@ -4,7 +4,7 @@
 
 #include "output/property_writers.h"
 #include "output/text_format.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -128,11 +128,11 @@ int FFHTMLTable::CaptureProperties() {
 int FFHTMLTable::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Number of Rows", 0, numberOfRows_);
-  WriteStringProperty(xml, stream, u"Title", 0, title_);
-  WriteStringProperty(xml, stream, u"Border", 0, border_);
-  WriteStringProperty(xml, stream, u"Cell Spacing", 0, cellSpacing_);
-  WriteStringProperty(xml, stream, u"Cell Padding", 0, cellPadding_);
+  WriteIntProperty(xml, stream, prop::kNumberOfRows, 0, numberOfRows_);
+  WriteStringProperty(xml, stream, prop::kTitle, 0, title_);
+  WriteStringProperty(xml, stream, prop::kBorder, 0, border_);
+  WriteStringProperty(xml, stream, prop::kCellSpacing, 0, cellSpacing_);
+  WriteStringProperty(xml, stream, prop::kCellPadding, 0, cellPadding_);
   return 0;
 }
 
@@ -148,7 +148,7 @@ int FFHTMLTableSection::CaptureProperties() {
 int FFHTMLTableSection::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Number of Rows", 1, numberOfRows_);
+  WriteIntProperty(xml, stream, prop::kNumberOfRows, 1, numberOfRows_);
   return 0;
 }
 
@@ -161,8 +161,7 @@ int FFHTMLTR::CaptureProperties() {
   Ref<Node> table = TableOfRow(*node_);
   if (!table) return 0;
 
-  FFSnapshotGenerator* generator = GetGenerator();
-  auto* tableElement = generator ? dynamic_cast<FFHTMLTable*>(generator->FindElementForNode(*table)) : nullptr;
+  auto* tableElement = dynamic_cast<FFHTMLTable*>(GetContext().FindElementForNode(*table));
   rowIndex_ = tableElement ? tableElement->RowIndexOf(*node_) : FindRowIndex(*table, node_->Identity());
   return 0;
 }
@@ -170,7 +169,7 @@ int FFHTMLTR::CaptureProperties() {
 int FFHTMLTR::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Row Index", 1, rowIndex_);
+  WriteIntProperty(xml, stream, prop::kRowIndex, 1, rowIndex_);
   return 0;
 }
 
@@ -186,7 +185,7 @@ int FFHTMLTableCell::CaptureProperties() {
 int FFHTMLTableCell::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFHTMLElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Cell Index", 1, cellIndex_);
+  WriteIntProperty(xml, stream, prop::kCellIndex, 1, cellIndex_);
   return 0;
 }
 

@@ -94,11 +94,11 @@ int FFXULButton::CaptureProperties() {
 int FFXULButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteBoolProperty(xml, stream, u"Checked", 0, checked_);
-  WriteBoolProperty(xml, stream, u"Tristate", 0, 0);
-  WriteIntProperty(xml, stream, u"Check State", 0, checkState_);
-  WriteBoolProperty(xml, stream, u"Auto Check", 0, autoCheck_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteBoolProperty(xml, stream, prop::kChecked, 0, checked_);
+  WriteBoolProperty(xml, stream, prop::kTristate, 0, 0);
+  WriteIntProperty(xml, stream, prop::kCheckState, 0, checkState_);
+  WriteBoolProperty(xml, stream, prop::kAutoCheck, 0, autoCheck_);
   return 0;
 }
 
@@ -158,7 +158,7 @@ void FFXULToolBarButton::PostProcessElement() {
 int FFXULToolBarButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULButton::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  if (hasNavigationName_) WriteStringProperty(xml, stream, u"Name Override", 1, navigationName_);
+  if (hasNavigationName_) WriteStringProperty(xml, stream, prop::kNameOverride, 1, navigationName_);
   return 0;
 }
 
@@ -186,9 +186,9 @@ int FFXULButtonAppMenu::CaptureProperties() {
 int FFXULButtonAppMenu::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Menu Type", 0, MenuKindText(kMenuBar));
-  WriteBoolProperty(xml, stream, u"Drawn In Client Area", 1, 0);
-  WriteBoolProperty(xml, stream, u"Tabs Allowed", 0, 0);
+  WriteStringProperty(xml, stream, prop::kMenuType, 0, MenuKindText(kMenuBar));
+  WriteBoolProperty(xml, stream, prop::kDrawnInClientArea, 1, 0);
+  WriteBoolProperty(xml, stream, prop::kTabsAllowed, 0, 0);
   return 0;
 }
 
@@ -206,7 +206,7 @@ int FFXULImage::CaptureProperties() {
 int FFXULImage::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Click Through", 1, clickThrough_);
+  WriteBoolProperty(xml, stream, prop::kClickThrough, 1, clickThrough_);
   return 0;
 }
 
@@ -224,8 +224,8 @@ int FFXULImagePushButton::CaptureProperties() {
 int FFXULImagePushButton::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULImage::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  if (hasNameOverride_) WriteStringProperty(xml, stream, u"Name Override", 1, nameOverride_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  if (hasNameOverride_) WriteStringProperty(xml, stream, prop::kNameOverride, 1, nameOverride_);
   return 0;
 }
 
@@ -258,7 +258,7 @@ void FFXULToolBar::PostProcessElement() {
 int FFXULToolBar::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteBoolProperty(xml, stream, u"Click Through", 1, clickThrough_);
+  WriteBoolProperty(xml, stream, prop::kClickThrough, 1, clickThrough_);
   return 0;
 }
 
@@ -272,7 +272,7 @@ int FFXULDescription::CaptureProperties() {
 int FFXULDescription::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
   return 0;
 }
 

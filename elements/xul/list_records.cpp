@@ -11,13 +11,13 @@ void WriteChromeListItem(const XMLUtilWrapper& xml, XMLStream stream, const List
   xml.WriteValueNode(stream, u"<ID>", u"</ID>", item.id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"ListBoxItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
-  WriteProperty(xml, stream, u"Subtype", 0, u"STRING", u"ListBoxItem");
-  WriteStringProperty(xml, stream, u"Text", 0, item.text);
-  WriteIntProperty(xml, stream, u"Index", 0, item.index);
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, item.rect);
-  WriteBoolProperty(xml, stream, u"Selected", 0, item.selected);
-  if (!item.enabled) WriteBoolProperty(xml, stream, u"Enabled", 0, 0);
-  if (item.visible) WriteBoolProperty(xml, stream, u"Visible", 0, 1);
+  WriteProperty(xml, stream, prop::kSubtype, 0, u"STRING", u"ListBoxItem");
+  WriteStringProperty(xml, stream, prop::kText, 0, item.text);
+  WriteIntProperty(xml, stream, prop::kIndex, 0, item.index);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, item.rect);
+  WriteBoolProperty(xml, stream, prop::kSelected, 0, item.selected);
+  if (!item.enabled) WriteBoolProperty(xml, stream, prop::kEnabled, 0, 0);
+  if (item.visible) WriteBoolProperty(xml, stream, prop::kVisible, 0, 1);
   xml.WriteTag(stream, u"</PROPERTIES>");
   xml.WriteTag(stream, u"</OBJECT>");
 }
@@ -38,25 +38,25 @@ int32_t ParseDecimal(const std::u16string& text) {
 }
 
 void FFComboBoxInfo::WriteProperties(const XMLUtilWrapper& xml, XMLStream stream) const {
-  WriteRectProperty(xml, stream, u"EditBox Rectangle", 0, editBoxRect);
-  WriteRectProperty(xml, stream, u"Button Rectangle", 0, buttonRect);
-  WriteRectProperty(xml, stream, u"ListBox Rectangle", 0, listBoxRect);
-  WriteRectProperty(xml, stream, u"ListBox Client Rectangle", 0, listBoxClientRect);
-  WriteBoolProperty(xml, stream, u"Button Visible", 0, buttonVisible);
-  WriteBoolProperty(xml, stream, u"ListBox Visible", 0, listBoxVisible);
-  WriteBoolProperty(xml, stream, u"Editable", 0, editable);
-  WriteIntProperty(xml, stream, u"Number of Items", 0, numberOfItems);
-  WriteIntProperty(xml, stream, u"Selected Index", 0, selectedIndex);
-  WriteIntProperty(xml, stream, u"Top Visible Item Index", 0, topVisibleItemIndex);
-  WriteBoolProperty(xml, stream, u"ComboBox Focused", 0, comboBoxFocused);
-  WriteBoolProperty(xml, stream, u"EditBox Focused", 0, editBoxFocused);
-  WriteBoolProperty(xml, stream, u"ListBox Focused", 0, listBoxFocused);
-  WriteBoolProperty(xml, stream, u"Multiple Lines", 0, multipleLines);
-  WriteBoolProperty(xml, stream, u"Read Only", 0, readOnly);
-  WriteBoolProperty(xml, stream, u"Password", 0, password);
-  WriteIntProperty(xml, stream, u"Selection Begin Position", 0, selectionBegin);
-  WriteIntProperty(xml, stream, u"Selection End Position", 0, selectionEnd);
-  WriteStringProperty(xml, stream, u"Text", 0, text);
+  WriteRectProperty(xml, stream, prop::kEditBoxRectangle, 0, editBoxRect);
+  WriteRectProperty(xml, stream, prop::kButtonRectangle, 0, buttonRect);
+  WriteRectProperty(xml, stream, prop::kListBoxRectangle, 0, listBoxRect);
+  WriteRectProperty(xml, stream, prop::kListBoxClientRectangle, 0, listBoxClientRect);
+  WriteBoolProperty(xml, stream, prop::kButtonVisible, 0, buttonVisible);
+  WriteBoolProperty(xml, stream, prop::kListBoxVisible, 0, listBoxVisible);
+  WriteBoolProperty(xml, stream, prop::kEditable, 0, editable);
+  WriteIntProperty(xml, stream, prop::kNumberOfItems, 0, numberOfItems);
+  WriteIntProperty(xml, stream, prop::kSelectedIndex, 0, selectedIndex);
+  WriteIntProperty(xml, stream, prop::kTopVisibleItemIndex, 0, topVisibleItemIndex);
+  WriteBoolProperty(xml, stream, prop::kComboBoxFocused, 0, comboBoxFocused);
+  WriteBoolProperty(xml, stream, prop::kEditBoxFocused, 0, editBoxFocused);
+  WriteBoolProperty(xml, stream, prop::kListBoxFocused, 0, listBoxFocused);
+  WriteBoolProperty(xml, stream, prop::kMultipleLines, 0, multipleLines);
+  WriteBoolProperty(xml, stream, prop::kReadOnly, 0, readOnly);
+  WriteBoolProperty(xml, stream, prop::kPassword, 0, password);
+  WriteIntProperty(xml, stream, prop::kSelectionBeginPosition, 0, selectionBegin);
+  WriteIntProperty(xml, stream, prop::kSelectionEndPosition, 0, selectionEnd);
+  WriteStringProperty(xml, stream, prop::kText, 0, text);
   horizontalBar.WriteScrollbarProperties(xml, stream);
   verticalBar.WriteScrollbarProperties(xml, stream);
 }

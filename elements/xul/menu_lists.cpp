@@ -2,7 +2,7 @@
 
 #include "output/text_format.h"
 #include "platform/html_elements.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -58,8 +58,7 @@ void FFXULMenuList::CaptureParts(platform::Element& list) {
   auto field = AnonymousWithClass(list, u"menulist-editable-input");
   platform::Ref<platform::Node> input = field ? platform::Ref<platform::Node>(field) : menuList->InputField();
   if (!input) return;
-  FFSnapshotGenerator* generator = GetGenerator();
-  combo_.editBoxFocused = generator && generator->IsFocusNode(*input) ? 1 : 0;
+  combo_.editBoxFocused = GetContext().IsFocusNode(*input) ? 1 : 0;
   if (!focused_ && combo_.editBoxFocused) focused_ = 1;
   if (auto html = input->AsHTMLInputElement()) {
     combo_.text = html->Value();

@@ -29,17 +29,17 @@ void MenuItemInfo::Write(const XMLUtilWrapper& xml, XMLStream stream) const {
   xml.WriteValueNode(stream, u"<ID>", u"</ID>", id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"MenuItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
-  WriteProperty(xml, stream, u"Subtype", 0, u"STRING", kindText);
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, rect);
-  if (!text.empty()) WriteStringProperty(xml, stream, u"Text", 0, text);
+  WriteProperty(xml, stream, prop::kSubtype, 0, u"STRING", kindText);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, rect);
+  if (!text.empty()) WriteStringProperty(xml, stream, prop::kText, 0, text);
   if (!submenuControlId.empty()) {
-    WriteStringProperty(xml, stream, u"SubMenuControlId", 0, submenuControlId);
+    WriteStringProperty(xml, stream, prop::kSubMenuControlId, 0, submenuControlId);
   }
-  if (!enabled) WriteBoolProperty(xml, stream, u"Enabled", 0, 0);
-  if (focused) WriteBoolProperty(xml, stream, u"Focused", 0, 1);
-  WriteProperty(xml, stream, u"MenuItem Type", 0, u"STRING", kindText);
-  WriteBoolProperty(xml, stream, u"Visible", 0, visible);
-  WriteBoolProperty(xml, stream, u"Checked", 0, checked);
+  if (!enabled) WriteBoolProperty(xml, stream, prop::kEnabled, 0, 0);
+  if (focused) WriteBoolProperty(xml, stream, prop::kFocused, 0, 1);
+  WriteProperty(xml, stream, prop::kMenuItemType, 0, u"STRING", kindText);
+  WriteBoolProperty(xml, stream, prop::kVisible, 0, visible);
+  WriteBoolProperty(xml, stream, prop::kChecked, 0, checked);
   xml.WriteTag(stream, u"</PROPERTIES>");
   xml.WriteTag(stream, u"</OBJECT>");
 }
@@ -55,20 +55,20 @@ void MenuInfo::SetSubmenuControlId(const std::u16string& id) {
 
 void MenuInfo::WriteProperties(const XMLUtilWrapper& xml, XMLStream stream) const {
   const Rect& shown = kind == kMenuContext ? itemRect : barRect;
-  WriteStringProperty(xml, stream, u"Menu Type", 0, MenuKindText(kind));
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, shown);
-  WriteRectProperty(xml, stream, u"Screen Relative Client Rectangle", 0, shown);
-  WriteBoolProperty(xml, stream, u"Transient", 0, kind == kMenuContext);
+  WriteStringProperty(xml, stream, prop::kMenuType, 0, MenuKindText(kind));
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, shown);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeClientRectangle, 0, shown);
+  WriteBoolProperty(xml, stream, prop::kTransient, 0, kind == kMenuContext);
   if (kind == kMenuBar) {
     struct Row {
-      const char16_t* has;
-      const char16_t* enabled;
-      const char16_t* rect;
+      std::u16string_view has;
+      std::u16string_view enabled;
+      std::u16string_view rect;
       const MDIButton& button;
     } rows[] = {
-        {u"MDI Has Minimize Button", u"MDI Minimize Button Enabled", u"MDI Minimize Button Rectangle", minimize},
-        {u"MDI Has Restore Button", u"MDI Restore Button Enabled", u"MDI Restore Button Rectangle", restore},
-        {u"MDI Has Close Button", u"MDI Close Button Enabled", u"MDI Close Button Rectangle", close},
+        {prop::kMDIHasMinimizeButton, prop::kMDIMinimizeButtonEnabled, prop::kMDIMinimizeButtonRectangle, minimize},
+        {prop::kMDIHasRestoreButton, prop::kMDIRestoreButtonEnabled, prop::kMDIRestoreButtonRectangle, restore},
+        {prop::kMDIHasCloseButton, prop::kMDICloseButtonEnabled, prop::kMDICloseButtonRectangle, close},
     };
     for (const Row& row : rows) {
       WriteBoolProperty(xml, stream, row.has, 1, row.button.present);
@@ -77,12 +77,12 @@ void MenuInfo::WriteProperties(const XMLUtilWrapper& xml, XMLStream stream) cons
       WriteRectProperty(xml, stream, row.rect, 1, row.button.rect);
     }
   }
-  WriteBoolProperty(xml, stream, u"Drawn In Client Area", 1, 0);
-  WriteBoolProperty(xml, stream, u"Visible", 0, visible);
-  WriteBoolProperty(xml, stream, u"Focused", 0, focused & 1);
-  WriteBoolProperty(xml, stream, u"Tabs Allowed", 0, 0);
-  WriteBoolProperty(xml, stream, u"Horizontal Scroll Bar Visible", 1, 0);
-  WriteBoolProperty(xml, stream, u"Vertical Scroll Bar Visible", 1, 0);
+  WriteBoolProperty(xml, stream, prop::kDrawnInClientArea, 1, 0);
+  WriteBoolProperty(xml, stream, prop::kVisible, 0, visible);
+  WriteBoolProperty(xml, stream, prop::kFocused, 0, focused & 1);
+  WriteBoolProperty(xml, stream, prop::kTabsAllowed, 0, 0);
+  WriteBoolProperty(xml, stream, prop::kHorizontalScrollBarVisible, 1, 0);
+  WriteBoolProperty(xml, stream, prop::kVerticalScrollBarVisible, 1, 0);
 }
 
 void MenuInfo::WriteItems(const XMLUtilWrapper& xml, XMLStream stream) const {

@@ -94,13 +94,13 @@ void FFXULMenu::CaptureItems(platform::Node& container) {
 int FFXULMenu::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Menu Type", 0, MenuKindText(kind_));
-  WriteBoolProperty(xml, stream, u"Tabs Allowed", 0, 0);
-  WriteBoolProperty(xml, stream, u"Drawn In Client Area", 1, kind_ != kMenuContext);
+  WriteStringProperty(xml, stream, prop::kMenuType, 0, MenuKindText(kind_));
+  WriteBoolProperty(xml, stream, prop::kTabsAllowed, 0, 0);
+  WriteBoolProperty(xml, stream, prop::kDrawnInClientArea, 1, kind_ != kMenuContext);
   if (kind_ == kMenuBar) {
-    WriteBoolProperty(xml, stream, u"MDI Has Minimize Button", 1, 0);
-    WriteBoolProperty(xml, stream, u"MDI Has Restore Button", 1, 0);
-    WriteBoolProperty(xml, stream, u"MDI Has Close Button", 1, 0);
+    WriteBoolProperty(xml, stream, prop::kMDIHasMinimizeButton, 1, 0);
+    WriteBoolProperty(xml, stream, prop::kMDIHasRestoreButton, 1, 0);
+    WriteBoolProperty(xml, stream, prop::kMDIHasCloseButton, 1, 0);
   }
   return 0;
 }

@@ -43,8 +43,8 @@ class FFXULMenu : public FFXULElement {
 // by the factory.
 class FFSystemMenu : public FFElement {
  public:
-  FFSystemMenu(FFSnapshotGenerator* generator, platform::HWND owner, std::u16string ownerControlId)
-      : FFElement(generator), owner_(owner), ownerControlId_(std::move(ownerControlId)) {}
+  FFSystemMenu(FFCaptureContext& context, platform::HWND owner, std::u16string ownerControlId)
+      : FFElement(context), owner_(owner), ownerControlId_(std::move(ownerControlId)) {}
 
   bool IsVisible() const override { return true; }
   std::u16string_view GetId() const override { return id_; }

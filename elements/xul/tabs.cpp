@@ -15,10 +15,10 @@ namespace tessivane {
 namespace {
 
 // The context of a chrome node one step below an element with the given paths.
-FFXULElementInfo StepBelow(FFSnapshotGenerator* generator, platform::Ref<platform::Element> node,
+FFXULElementInfo StepBelow(FFCaptureContext& context, platform::Ref<platform::Element> node,
                            const SharedPath& elementPath, const SharedPath& fullPath,
                            int ordinal) {
-  FFXULElementInfo info(generator, node);
+  FFXULElementInfo info(context, node);
   info.tagName = FFXULElement::TagName(*node);
   info.tagId = node->GetAttribute(u"id");
   std::u16string step = info.tagName + u"[" + FormatInt(ordinal) + u"]/";
@@ -62,7 +62,7 @@ FFXULTabItem::FFXULTabItem(const FFXULElementInfo& info, int32_t index)
   auto close = FirstChildWithClass(*content, u"tab-close-button");
   if (!close) close = FirstChildWithClass(*content, u"tab-close-button close-icon");
   if (!close || !BoxShown(*close)) return;
-  AddChild(new FFXULToolBarButton(StepBelow(info.generator, close, elementPath_, fullElementPath_,
+  AddChild(new FFXULToolBarButton(StepBelow(info.context, close, elementPath_, fullElementPath_,
                                             OrdinalAmongSameTag(*content, *close))));
 }
 
@@ -79,9 +79,9 @@ int FFXULTabItem::CaptureProperties() {
 int FFXULTabItem::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteBoolProperty(xml, stream, u"Selected", 0, selected_);
-  WriteIntProperty(xml, stream, u"Index", 0, index_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteBoolProperty(xml, stream, prop::kSelected, 0, selected_);
+  WriteIntProperty(xml, stream, prop::kIndex, 0, index_);
   return 0;
 }
 
@@ -152,7 +152,7 @@ int FFXULTab::CaptureProperties() {
     int ordinal = ++ordinals[TagName(*element)];
     if (element->GetAttribute(u"class") != u"tabbrowser-tab") continue;
     auto* tab = new FFXULTabItem(
-        StepBelow(GetGenerator(), element, elementPath_, fullElementPath_, ordinal),
+        StepBelow(GetContext(), element, elementPath_, fullElementPath_, ordinal),
         static_cast<int32_t>(tabs.size()));
     AddChild(tab);
     tabs.push_back(tab);
@@ -210,10 +210,10 @@ void FFXULTab::PostProcessElement() {
 int FFXULTab::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteRectProperty(xml, stream, u"Item Area Rectangle", 0, itemArea_);
-  WriteIntProperty(xml, stream, u"Selected Index", 0, selectedIndex_);
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteBoolProperty(xml, stream, u"Click Through", 0, 0);
+  WriteRectProperty(xml, stream, prop::kItemAreaRectangle, 0, itemArea_);
+  WriteIntProperty(xml, stream, prop::kSelectedIndex, 0, selectedIndex_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteBoolProperty(xml, stream, prop::kClickThrough, 0, 0);
   scrollBar_.WriteScrollbarProperties(xml, stream);
   return 0;
 }

@@ -7,7 +7,7 @@
 
 namespace tessivane {
 
-class FFSnapshotGenerator;
+class FFCaptureContext;
 
 // What a chrome text box (or the URL bar, or an editable drop-down list's field) reports
 // through its text box interface.
@@ -20,6 +20,6 @@ struct TextBoxState {
   bool inputFocused = false;  // its inner input field holds the capture's focus
 };
 
-TextBoxState ReadTextBoxState(platform::Node& node, const FFSnapshotGenerator* generator);
+TextBoxState ReadTextBoxState(platform::Node& node, const FFCaptureContext& context);
 
 }  // namespace tessivane

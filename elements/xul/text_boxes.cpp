@@ -7,7 +7,7 @@
 #include "output/property_writers.h"
 #include "output/text_format.h"
 #include "platform/services.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -33,7 +33,7 @@ void LayOutListScrollBar(const Rect& barRect, int32_t position, int32_t maximum,
 
 }  // namespace
 
-TextBoxState ReadTextBoxState(platform::Node& node, const FFSnapshotGenerator* generator) {
+TextBoxState ReadTextBoxState(platform::Node& node, const FFCaptureContext& context) {
   TextBoxState state;
   auto box = node.AsXULTextBoxElement();
   if (!box) return state;
@@ -43,7 +43,7 @@ TextBoxState ReadTextBoxState(platform::Node& node, const FFSnapshotGenerator* g
   state.disabled = box->Disabled();
   state.text = box->Value();
   auto field = box->InputField();
-  state.inputFocused = field && generator && generator->IsFocusNode(*field);
+  state.inputFocused = field && context.IsFocusNode(*field);
   return state;
 }
 
@@ -52,7 +52,7 @@ int FFXULTextBox::CaptureProperties() {
   if (result != 0) return result;
   platform::Node* node = GetNode();
   if (!node) return 0;
-  TextBoxState state = ReadTextBoxState(*node, GetGenerator());
+  TextBoxState state = ReadTextBoxState(*node, GetContext());
   if (state.available) {
     selectionBegin_ = state.selectionBegin;
     selectionEnd_ = state.selectionEnd;
@@ -71,12 +71,12 @@ int FFXULTextBox::CaptureProperties() {
 int FFXULTextBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
-  WriteIntProperty(xml, stream, u"Selection Begin Position", 0, selectionBegin_);
-  WriteIntProperty(xml, stream, u"Selection End Position", 0, selectionEnd_);
-  WriteBoolProperty(xml, stream, u"Multiple Lines", 0, multipleLines_);
-  WriteBoolProperty(xml, stream, u"Read Only", 0, readOnly_);
-  WriteBoolProperty(xml, stream, u"Password", 0, password_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
+  WriteIntProperty(xml, stream, prop::kSelectionBeginPosition, 0, selectionBegin_);
+  WriteIntProperty(xml, stream, prop::kSelectionEndPosition, 0, selectionEnd_);
+  WriteBoolProperty(xml, stream, prop::kMultipleLines, 0, multipleLines_);
+  WriteBoolProperty(xml, stream, prop::kReadOnly, 0, readOnly_);
+  WriteBoolProperty(xml, stream, prop::kPassword, 0, password_);
   return 0;
 }
 
@@ -106,7 +106,7 @@ int FFXULUrlBar::CaptureProperties() {
 
   CaptureResultList(*node);
 
-  TextBoxState state = ReadTextBoxState(*node, GetGenerator());
+  TextBoxState state = ReadTextBoxState(*node, GetContext());
   if (state.available) {
     combo_.text = std::move(state.text);
     combo_.selectionBegin = state.selectionBegin;
@@ -197,7 +197,7 @@ void FFXULUrlBar::CaptureEntries(platform::Element& list) {
 int FFXULUrlBar::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Name Override", 1, u"NavigationField");
+  WriteStringProperty(xml, stream, prop::kNameOverride, 1, u"NavigationField");
   combo_.WriteProperties(xml, stream);
   return 0;
 }

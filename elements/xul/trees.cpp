@@ -37,18 +37,18 @@ void TreeItemInfo::Write(const XMLUtilWrapper& xml, XMLStream stream) const {
   xml.WriteValueNode(stream, u"<ID>", u"</ID>", id);
   xml.WriteValueNode(stream, u"<TYPE>", u"</TYPE>", u"TreeItem");
   xml.WriteTag(stream, u"<PROPERTIES>");
-  WriteProperty(xml, stream, u"Subtype", 0, u"STRING", u"TreeItem");
-  WriteBoolProperty(xml, stream, u"Visible", 0, 1);
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, lineRect);
-  WriteStringProperty(xml, stream, u"Text", 0, text);
-  WriteStringProperty(xml, stream, u"Item Path", 0, itemPath);
-  WriteBoolProperty(xml, stream, u"Selected", 0, selected);
-  WriteBoolProperty(xml, stream, u"Expanded", 0, expanded);
-  WriteBoolProperty(xml, stream, u"Has Children", 1, hasChildren);
-  WriteRectProperty(xml, stream, u"Text Rectangle", 1, textRect);
-  WriteRectProperty(xml, stream, u"Line Rectangle", 1, lineRect);
-  WriteBoolProperty(xml, stream, u"Has Expansion Box", 1, hasExpansionBox);
-  WriteRectProperty(xml, stream, u"Expansion Rectangle", 1, expansionRect);
+  WriteProperty(xml, stream, prop::kSubtype, 0, u"STRING", u"TreeItem");
+  WriteBoolProperty(xml, stream, prop::kVisible, 0, 1);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, lineRect);
+  WriteStringProperty(xml, stream, prop::kText, 0, text);
+  WriteStringProperty(xml, stream, prop::kItemPath, 0, itemPath);
+  WriteBoolProperty(xml, stream, prop::kSelected, 0, selected);
+  WriteBoolProperty(xml, stream, prop::kExpanded, 0, expanded);
+  WriteBoolProperty(xml, stream, prop::kHasChildren, 1, hasChildren);
+  WriteRectProperty(xml, stream, prop::kTextRectangle, 1, textRect);
+  WriteRectProperty(xml, stream, prop::kLineRectangle, 1, lineRect);
+  WriteBoolProperty(xml, stream, prop::kHasExpansionBox, 1, hasExpansionBox);
+  WriteRectProperty(xml, stream, prop::kExpansionRectangle, 1, expansionRect);
   xml.WriteTag(stream, u"</PROPERTIES>");
   xml.WriteTag(stream, u"</OBJECT>");
 }
@@ -146,10 +146,10 @@ void FFXULTree::CaptureRows(platform::Node& node, const Rect& rowBounds) {
 int FFXULTree::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Number of Accessible Items", 0, numberOfAccessibleItems_);
-  WriteBoolProperty(xml, stream, u"Select Causes Expand", 0, selectCausesExpand_);
-  WriteBoolProperty(xml, stream, u"Row Select", 0, rowSelect_);
-  WriteBoolProperty(xml, stream, u"Multiple Selections", 0, multipleSelections_);
+  WriteIntProperty(xml, stream, prop::kNumberOfAccessibleItems, 0, numberOfAccessibleItems_);
+  WriteBoolProperty(xml, stream, prop::kSelectCausesExpand, 0, selectCausesExpand_);
+  WriteBoolProperty(xml, stream, prop::kRowSelect, 0, rowSelect_);
+  WriteBoolProperty(xml, stream, prop::kMultipleSelections, 0, multipleSelections_);
   return 0;
 }
 
@@ -189,8 +189,8 @@ int FFXULListBox::CaptureProperties() {
 int FFXULListBox::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteIntProperty(xml, stream, u"Number of Items", 0, numberOfItems_);
-  WriteBoolProperty(xml, stream, u"Multiple Selections", 0, multipleSelections_);
+  WriteIntProperty(xml, stream, prop::kNumberOfItems, 0, numberOfItems_);
+  WriteBoolProperty(xml, stream, prop::kMultipleSelections, 0, multipleSelections_);
   return 0;
 }
 

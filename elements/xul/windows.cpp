@@ -9,7 +9,7 @@
 #include "platform/window_system.h"
 
 #include "base/error_codes.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
@@ -27,12 +27,12 @@ bool EndsWith(const std::u16string& text, std::u16string_view suffix) {
 // The frame values every window-like element writes after its title bar.
 void WriteFrameProperties(const XMLUtilWrapper& xml, XMLStream stream, int maximized, int restored,
                           int minimized, int canResize, int32_t borderWidth, int32_t borderHeight) {
-  WriteBoolProperty(xml, stream, u"Window Is Maximized", 0, maximized);
-  WriteBoolProperty(xml, stream, u"Window Is Restored", 0, restored);
-  WriteBoolProperty(xml, stream, u"Window Is Minimized", 0, minimized);
-  WriteBoolProperty(xml, stream, u"Can Resize", 0, canResize);
-  WriteIntProperty(xml, stream, u"Border Width", 0, borderWidth);
-  WriteIntProperty(xml, stream, u"Border Height", 0, borderHeight);
+  WriteBoolProperty(xml, stream, prop::kWindowIsMaximized, 0, maximized);
+  WriteBoolProperty(xml, stream, prop::kWindowIsRestored, 0, restored);
+  WriteBoolProperty(xml, stream, prop::kWindowIsMinimized, 0, minimized);
+  WriteBoolProperty(xml, stream, prop::kCanResize, 0, canResize);
+  WriteIntProperty(xml, stream, prop::kBorderWidth, 0, borderWidth);
+  WriteIntProperty(xml, stream, prop::kBorderHeight, 0, borderHeight);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ int FFXULWindow::CaptureProperties() {
   menuBar.cbSize = platform::MENUBARINFO::kWin32Size;
   if (windows->GetMenuBarInfo(handle, platform::OBJID_SYSMENU, 0, &menuBar) &&
       !platform::WindowSystem::IsRectEmpty(&menuBar.rcBar)) {
-    auto menu = std::make_unique<FFSystemMenu>(GetGenerator(), handle, controlId_);
+    auto menu = std::make_unique<FFSystemMenu>(GetContext(), handle, controlId_);
     if (menu->Capture() == 0) {
       systemMenu_ = menu.get();
       AddChild(menu.release());
@@ -132,11 +132,11 @@ void FFXULWindow::ReleaseNode() {
 int FFXULWindow::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
   (useDrawnTitleBar_ ? drawnTitleBar_ : nativeTitleBar_).WriteTitleBarProperties(xml, stream);
   WriteFrameProperties(xml, stream, maximized_, restored_, minimized_, canResize_, borderWidth_,
                        borderHeight_);
-  if (isBrowserFrame_) WriteStringProperty(xml, stream, u"Name Override", 1, u"Browser");
+  if (isBrowserFrame_) WriteStringProperty(xml, stream, prop::kNameOverride, 1, u"Browser");
   return 0;
 }
 
@@ -165,7 +165,7 @@ int FFXULTabModalPrompt::CaptureProperties() {
 int FFXULTabModalPrompt::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFXULElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  WriteStringProperty(xml, stream, u"Text", 0, text_);
+  WriteStringProperty(xml, stream, prop::kText, 0, text_);
   titleBar_.WriteTitleBarProperties(xml, stream);
   WriteFrameProperties(xml, stream, 0, 1, 0, 0, 0, 0);
   return 0;
@@ -217,10 +217,9 @@ std::u16string FFXULBrowser::GetSupportedControlCommands() const {
 }
 
 int FFXULBrowser::PerformControlCommands() {
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!generator) return 0;
-  const CaptureConfigurationWrapper& configuration = generator->GetConfiguration();
-  const ConfigurationHandle handle = generator->GetConfigurationHandle();
+  FFCaptureContext& context = GetContext();
+  const CaptureConfigurationWrapper& configuration = context.GetConfiguration();
+  const ConfigurationHandle handle = context.GetConfigurationHandle();
   const std::vector<ControlCommand> commands = configuration.ReadControlCommands(handle, std::u16string(GetId()));
   int result = 0;
   for (size_t index = 0; index < commands.size() && result == 0; ++index) {
@@ -307,8 +306,7 @@ int FFXULBrowser::CaptureProperties() {
   if (result != 0) return result;
   screenClientRect_ = FFHTMLBrowserControl::GetBrowserClientRect();
   if (!focused_ && HasFocusInDocument()) focused_ = 1;
-  FFSnapshotGenerator* generator = GetGenerator();
-  if (!focused_ && IsActiveDocument() && generator && !generator->GetFocusNode()) focused_ = 1;
+  if (!focused_ && IsActiveDocument() && !GetContext().GetFocusNode()) focused_ = 1;
   return 0;
 }
 
@@ -345,8 +343,8 @@ int FFXULBrowser::WriteJavaScriptInvocationResultsToStream(const XMLUtilWrapper&
   return WriteJavaScriptResultBlock(xml, stream);
 }
 
-platform::Ref<platform::Document> FFXULBrowser::FindContentDocument(FFSnapshotGenerator& generator) {
-  const auto& window = generator.GetCurrentChromeWindow();
+platform::Ref<platform::Document> FFXULBrowser::FindContentDocument(const FFCaptureContext& context) {
+  const auto& window = context.GetCurrentChromeWindow();
   if (!window) return nullptr;
   auto shell = window->GetDocShell();
   if (!shell) return nullptr;

@@ -83,7 +83,7 @@ class FFXULBrowser : public FFXULElement, public FFHTMLBrowserControl {
 
   // The content document a browser of the current chrome window shows: the first idle
   // content shell whose document is an HTML document (or the new-tab page).
-  static platform::Ref<platform::Document> FindContentDocument(FFSnapshotGenerator& generator);
+  static platform::Ref<platform::Document> FindContentDocument(const FFCaptureContext& context);
 
  protected:
   FFElement& GetHostElement() override { return *this; }

@@ -5,20 +5,20 @@
 #include "elements/element_id.h"
 #include "output/property_writers.h"
 #include "output/text_format.h"
-#include "snapshot/snapshot_generator.h"
+#include "elements/capture_context.h"
 
 namespace tessivane {
 
 using platform::Ref;
 
 FFXULElement::FFXULElement(const FFXULElementInfo& info)
-    : FFElement(info.generator),
+    : FFElement(info.context),
       node_(info.node),
       tagName_(info.tagName),
       tagId_(info.tagId),
       fullElementPath_(info.fullElementPath),
       elementPath_(info.elementPath) {
-  controlId_ = MakeControlId(info.generator, u":XUL:", tagName_, node_.get());
+  controlId_ = MakeControlId(info.context, u":XUL:", tagName_, node_.get());
 }
 
 FFXULElement::~FFXULElement() = default;
@@ -57,8 +57,7 @@ int FFXULElement::CaptureProperties() {
   visible_ = IsRectEmpty(screenRect_) ? 0 : 1;
   std::u16string disabled;
   if (ReadAttribute(u"disabled", disabled)) enabled_ = disabled == u"true" ? 0 : 1;
-  FFSnapshotGenerator* generator = GetGenerator();
-  focused_ = generator && node_ ? generator->IsFocusNode(*node_) : 0;
+  focused_ = node_ ? GetContext().IsFocusNode(*node_) : 0;
   transient_ = 0;
   return 0;
 }
@@ -66,18 +65,18 @@ int FFXULElement::CaptureProperties() {
 int FFXULElement::WritePropertiesToStream(const XMLUtilWrapper& xml, XMLStream stream) {
   int result = FFElement::WritePropertiesToStream(xml, stream);
   if (result != 0) return result;
-  if (IsVisible()) WriteBoolProperty(xml, stream, u"Visible", 0, 1);
-  if (focused_) WriteBoolProperty(xml, stream, u"Focused", 0, 1);
-  if (!enabled_) WriteBoolProperty(xml, stream, u"Enabled", 0, 0);
-  if (transient_) WriteBoolProperty(xml, stream, u"Transient", 0, 1);
-  WriteRectProperty(xml, stream, u"Screen Relative Rectangle", 0, screenRect_);
+  if (IsVisible()) WriteBoolProperty(xml, stream, prop::kVisible, 0, 1);
+  if (focused_) WriteBoolProperty(xml, stream, prop::kFocused, 0, 1);
+  if (!enabled_) WriteBoolProperty(xml, stream, prop::kEnabled, 0, 0);
+  if (transient_) WriteBoolProperty(xml, stream, prop::kTransient, 0, 1);
+  WriteRectProperty(xml, stream, prop::kScreenRelativeRectangle, 0, screenRect_);
   if (!(screenRect_ == screenClientRect_)) {
-    WriteRectProperty(xml, stream, u"Screen Relative Client Rectangle", 0, screenClientRect_);
+    WriteRectProperty(xml, stream, prop::kScreenRelativeClientRectangle, 0, screenClientRect_);
   }
-  WriteStringProperty(xml, stream, u"Tag Name", 0, tagName_);
-  WriteStringProperty(xml, stream, u"Tag Id", 0, tagId_);
-  WriteStringProperty(xml, stream, u"XUL Element Path", 0, elementPath_.ToString());
-  WriteStringProperty(xml, stream, u"XUL Full Element Path", 0, fullElementPath_.ToString());
+  WriteStringProperty(xml, stream, prop::kTagName, 0, tagName_);
+  WriteStringProperty(xml, stream, prop::kTagId, 0, tagId_);
+  WriteStringProperty(xml, stream, prop::kXULElementPath, 0, elementPath_.ToString());
+  WriteStringProperty(xml, stream, prop::kXULFullElementPath, 0, fullElementPath_.ToString());
   return 0;
 }
 

@@ -47,6 +47,7 @@ enum class Namespace : uint8_t {
   kSVG,
   kXBL,    // only "children" insertion points inside anonymous content
   kOther,  // any other XML namespace
+  kMathML,
 };
 
 // One attribute, or one stated computed-style value (name = CSS property).

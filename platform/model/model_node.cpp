@@ -156,6 +156,7 @@ std::u16string ModelNode::NamespaceURI() {
     case Namespace::kXUL: return namespace_uri::kXUL;
     case Namespace::kSVG: return namespace_uri::kSVG;
     case Namespace::kXBL: return namespace_uri::kXBL;
+    case Namespace::kMathML: return namespace_uri::kMathML;
     case Namespace::kOther: break;
   }
   return {};

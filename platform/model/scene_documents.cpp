@@ -461,8 +461,8 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
   if (fields.Has(kNs)) {
     JsonPath path = fields.PathOf(kNs);
     constexpr Namespace spaces[] = {Namespace::kHTML, Namespace::kXUL, Namespace::kSVG,
-                                    Namespace::kXBL, Namespace::kOther};
-    node.ns = spaces[Choice(*fields[kNs], path, {"html", "xul", "svg", "xbl", "other"})];
+                                    Namespace::kXBL, Namespace::kOther, Namespace::kMathML};
+    node.ns = spaces[Choice(*fields[kNs], path, {"html", "xul", "svg", "xbl", "other", "mathml"})];
   } else if (tag.starts_with("html:")) {
     node.ns = Namespace::kHTML;
   } else if (tag.starts_with("xul:")) {

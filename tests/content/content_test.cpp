@@ -93,7 +93,8 @@ TEST(Links, AnSvgLinkHasItsAddressItsPlaceAndAPathThatSelectsIt) {
       << page.Object("xlinked");
 }
 
-// What the browser lays out but does not render is not visible, though it keeps its box.
+// What the browser lays out but does not render is not visible, though it keeps its box;
+// nor is what visibility: collapse hides.
 // (The containers are positioned so that each gets an element of its own.)
 TEST(Visibility, ClosedDetailsAndHiddenContentAreNotVisible) {
   ContentPage page;
@@ -108,6 +109,7 @@ TEST(Visibility, ClosedDetailsAndHiddenContentAreNotVisible) {
   open.Add("a").Id("shown").Attr("href", "o.html").Box(10, 80, 40, 20);
   SceneNode skipped = page.body.Add("div").Id("skipped").Style("position", "relative").Style("content-visibility", "hidden").Box(10, 120, 300, 40);
   skipped.Add("a").Id("skippedLink").Attr("href", "k.html").Box(10, 120, 40, 20);
+  page.body.Add("a").Id("collapsed").Attr("href", "c.html").Style("visibility", "collapse").Box(10, 170, 40, 20);
   page.Capture();
 
   struct Case {
@@ -116,7 +118,7 @@ TEST(Visibility, ClosedDetailsAndHiddenContentAreNotVisible) {
   } cases[] = {
       {"closed", true},         {"beforeSummary", false}, {"summary", true},     {"inSummary", true},
       {"secondSummary", false}, {"body", false},          {"deep", false},       {"open", true},
-      {"shown", true},          {"skipped", true},        {"skippedLink", false},
+      {"shown", true},          {"skipped", true},        {"skippedLink", false}, {"collapsed", false},
   };
   for (const Case& c : cases) {
     std::string object = page.Object(c.id);

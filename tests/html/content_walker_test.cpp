@@ -9,6 +9,7 @@
 
 #include "elements/element_factory.h"
 #include "page_fixture.h"
+#include "support/fake_capture_context.h"
 
 namespace tessivane::testing {
 namespace {
@@ -223,7 +224,9 @@ TEST(ContentWalker, PageElementsMadeOutsideACaptureWriteTheSameAndFreeTheirTexts
   for (const auto& [key, tagId] : cases) {
     std::string written[2];
     for (int inCapture = 0; inCapture < 2; ++inCapture) {
-      FFHTMLElementInfo info(inCapture ? &capture.Generator() : nullptr, capture.NodeRef(key));
+      FakeCaptureContext detached;
+      FFHTMLElementInfo info(inCapture ? static_cast<FFCaptureContext&>(capture.Generator()) : detached,
+                             capture.NodeRef(key));
       info.tagName = std::u16string(key, key + std::char_traits<char>::length(key));
       info.forceCapture = true;  // the walk's choice for an element of no listed tag
       std::unique_ptr<FFElement> element(FFElementFactory::GetInstance().CreateHTMLElement(info));
@@ -248,7 +251,7 @@ TEST(ContentWalker, CaptureFailureEndsTheWalk) {
   body.Add("a").Key("first").Box(0, 0, 5, 5);
   body.Add("a").Key("second").Box(0, 0, 5, 5);
   PageCapture capture(scene);
-  FFHTMLElementInfo info(&capture.Generator(), capture.NodeRef("first"));
+  FFHTMLElementInfo info(capture.Generator(), capture.NodeRef("first"));
   info.tagName = u"A";
   const std::u16string id(FFHTMLElementGeneric(info).GetId());
   ASSERT_EQ(AddControlCommand(capture.Configuration(), id.c_str(), u"ScrollIntoViewSimple", u"", u""), 0);

@@ -61,7 +61,7 @@ class FactoryTest : public ::testing::Test {
   Made Create(const std::string& key, int force, FFSnapshotGenerator* generator = nullptr,
               std::u16string tag = u"") {
     platform::Node& node = capture_->Node(key);
-    FFHTMLElementInfo info(generator ? generator : &capture_->Generator(), platform::MakeRef(&node));
+    FFHTMLElementInfo info(generator ? *generator : capture_->Generator(), platform::MakeRef(&node));
     info.tagName = tag.empty() ? LowerCaseToUpper(node.NodeName()) : tag;
     info.forceCapture = force;
     std::unique_ptr<FFElement> element(FFElementFactory::GetInstance().CreateHTMLElement(info));

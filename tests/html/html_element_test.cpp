@@ -87,7 +87,7 @@ TEST(HTMLElement, FlagsFollowFocusVisibilityAndTheHost) {
 
   // Nothing inside a hidden host is visible.
   capture.Host().visible = false;
-  FFHTMLElementInfo info(&capture.Generator(), capture.NodeRef("focused"));
+  FFHTMLElementInfo info(capture.Generator(), capture.NodeRef("focused"));
   info.tagName = u"A";
   FFHTMLAnchor again(info);
   capture.Host().AddChild(&again);
@@ -100,7 +100,7 @@ TEST(HTMLElement, ATopLevelDocumentHasNoClippingParentAndKeepsItsCoordinates) {
   PageScene scene;
   scene.Page().Root("html").Add("body").Add("a").Key("link").Box(5, 6, 10, 10);
   PageCapture capture(scene);
-  FFHTMLElementInfo info(&capture.Generator(), capture.NodeRef("link"));
+  FFHTMLElementInfo info(capture.Generator(), capture.NodeRef("link"));
   info.tagName = u"A";
   FFHTMLAnchor link(info);
   ASSERT_EQ(link.Capture(), 0);
@@ -200,7 +200,7 @@ TEST(HTMLElement, ScrollIntoViewRestartsTheCaptureOnceAndIsThenDone) {
   body.AddText("text", "words");
   PageCapture capture(scene);
 
-  FFHTMLElementInfo info(&capture.Generator(), capture.NodeRef("far"));
+  FFHTMLElementInfo info(capture.Generator(), capture.NodeRef("far"));
   info.tagName = u"A";
   FFHTMLAnchor link(info);
   const std::u16string id(link.GetId());
@@ -220,7 +220,7 @@ TEST(HTMLElement, ScrollIntoViewRestartsTheCaptureOnceAndIsThenDone) {
   EXPECT_LT(capture.Model("far").GetBoundingClientRect().bottom, 600.5);
 
   // A text node cannot scroll: nothing is rewritten and the element is captured.
-  FFHTMLElementInfo textInfo(&capture.Generator(), capture.NodeRef("words"));
+  FFHTMLElementInfo textInfo(capture.Generator(), capture.NodeRef("words"));
   textInfo.tagName = u"#text";
   FFHTMLElementGeneric text(textInfo);
   const std::u16string textId(text.GetId());

@@ -5,6 +5,7 @@
 #include "elements/html/css_codes.h"
 #include "elements/html/stacking_context.h"
 #include "page_fixture.h"
+#include "support/fake_capture_context.h"
 
 namespace tessivane::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST(Visibility, DocumentCoordinatesAreTheBoxPlusTheDocumentsScroll) {
 // A page element standing in for the walker's, with what stacking reads.
 FFHTMLElement* Positioned(int32_t position, int32_t zIndex, const char16_t* tag = u"SPAN",
                           int32_t overflow = kOverflowVisible) {
-  FFHTMLElementInfo info(nullptr, nullptr);
+  FFHTMLElementInfo info(DetachedTestContext(), nullptr);
   info.tagName = tag;
   info.position = position;
   info.zIndex = zIndex;
@@ -66,7 +67,7 @@ FFHTMLElement* Positioned(int32_t position, int32_t zIndex, const char16_t* tag 
 
 class HostElement : public FFElement {
  public:
-  HostElement() : FFElement(nullptr) {}
+  HostElement() : FFElement(DetachedTestContext()) {}
   bool IsVisible() const override { return true; }
   std::u16string_view GetId() const override { return id_; }
   FFElementType GetElementType() const override { return kXULBrowser; }

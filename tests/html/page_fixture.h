@@ -36,7 +36,7 @@ inline constexpr int64_t kWindow = 4100;
 class TestHost : public FFElement, public FFDocumentHost {
  public:
   TestHost(FFSnapshotGenerator* generator, platform::Document& document)
-      : FFElement(generator), document_(&document) {
+      : FFElement(*generator), document_(&document) {
     if (auto html = document.AsHTMLDocument()) body_ = html->Body();
     root_ = document.DocumentElement();
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_capture_context.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -39,7 +41,7 @@ using testing::TestStream;
 class ProbeElement : public FFElement {
  public:
   ProbeElement(std::u16string id, FFElementType type, std::string* log = nullptr)
-      : FFElement(nullptr), id_(std::move(id)), type_(type), log_(log) {}
+      : FFElement(testing::DetachedTestContext()), id_(std::move(id)), type_(type), log_(log) {}
   bool IsVisible() const override { return true; }
   std::u16string_view GetId() const override { return id_; }
   FFElementType GetElementType() const override { return type_; }
@@ -278,8 +280,8 @@ TEST(ElementArena, ElementsAreDestroyedWithTheirTreeWhateverTheyLiveIn) {
 // An element that can be marked as holding nothing to free, as a captured page element is.
 class MarkableElement : public FFElement {
  public:
-  explicit MarkableElement(int* destroyed, FFSnapshotGenerator* generator = nullptr)
-      : FFElement(generator), destroyed_(destroyed) {}
+  explicit MarkableElement(int* destroyed, FFCaptureContext& context = testing::DetachedTestContext())
+      : FFElement(context), destroyed_(destroyed) {}
   ~MarkableElement() override { ++*destroyed_; }
   void MarkInert(bool inert) { SetInert(inert); }
   bool IsVisible() const override { return true; }
@@ -396,12 +398,12 @@ TEST(ElementArena, DeletingACaptureLeavesTheArenaChildrenOfChromeElementsUnread)
     FFElementArena& arena = g->ElementArena();
     std::vector<MarkableElement*> unread;
     auto chrome = [&] {
-      auto* element = new MarkableElement(&destroyed, g);
+      auto* element = new MarkableElement(&destroyed, *g);
       g->AddRoot(std::unique_ptr<FFElement>(element));
       return element;
     };
     auto inArena = [&](FFElement* parent, bool inert) {
-      auto* element = new (&arena) MarkableElement(&destroyed, g);
+      auto* element = new (&arena) MarkableElement(&destroyed, *g);
       parent->AddChild(element);
       if (inert) {
         element->MarkInert(true);
@@ -412,16 +414,16 @@ TEST(ElementArena, DeletingACaptureLeavesTheArenaChildrenOfChromeElementsUnread)
     // Only page elements below it: none is read.
     MarkableElement* browser = chrome();
     for (int i = 0; i < 1000; ++i) inArena(browser, true);
-    MarkableElement onStack(&stackDestroyed, g);
+    MarkableElement onStack(&stackDestroyed, *g);
     browser->AddChild(&onStack);
     browser->RemoveChild(&onStack);
     // Page elements and a heap element: visited, each destroyed once.
     MarkableElement* mixed = chrome();
     for (int i = 0; i < 3; ++i) inArena(mixed, false);
-    mixed->AddChild(new MarkableElement(&destroyed, g));
+    mixed->AddChild(new MarkableElement(&destroyed, *g));
     // A heap child moved away: the page elements left behind are not read.
     MarkableElement* left = chrome();
-    auto* moved = new MarkableElement(&destroyed, g);
+    auto* moved = new MarkableElement(&destroyed, *g);
     left->AddChild(moved);
     inArena(left, true);
     mixed->AddChild(moved);
