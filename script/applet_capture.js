@@ -35,16 +35,9 @@
         SEARCHPATH: "SEARCHPATH", SNAPSHOTCONTROLCOLLECTION: "SNAPSHOTCONTROLCOLLECTION",
         STRING: "STRING", TEXTLIST: "TEXTLIST", TRUE: "TRUE", URL: "URL", VERTICAL: "Vertical"
       },
-      // The property names the applet capture writes.
-      properties: {
-        SUBTYPE: "Subtype", FOCUSED: "Focused", ENABLED: "Enabled", VISIBLE: "Visible",
-        TRANSIENT: "Transient", SCREEN_RECT: "Screen Relative Rectangle",
-        SCREEN_CLIENT_RECT: "Screen Relative Client Rectangle", TEXT: "Text",
-        CHECKED: "Checked", ITEMS: "Items", ITEM_COUNT: "Item Count",
-        SELECTED_INDEX: "Selected Index", DROP_DOWN: "Drop Down List",
-        DROP_DOWN_ID: "Drop Down List Id", HAS_SUBMENU: "Has Submenu",
-        BORDER_PAINTER: "Border Painter", JAVA_CLASS: "Java Class Name"
-      },
+      // The property names the applet capture writes, from the module's table of property
+      // names: the build puts the entries that this script uses in place of the mark.
+      properties: {/*@PROPERTY_NAMES@*/},
       archetypes: {
         LABEL: "Label", IMAGE: "Image", PUSHBUTTON: "PushButton", RADIOBUTTON: "RadioButton",
         CHECKBUTTON: "CheckButton", EDITBOX: "EditBox", LISTBOX: "ListBox", COMBOBOX: "ComboBox",
@@ -52,7 +45,6 @@
         WINDOW: "Window", TABBAR: "TabBar", TREE: "Tree"
       },
       subtypePrefixes: {JAVA: "Java ", ORACLE: "Oracle Forms ", BROWSER: "Browser", XUL: "XUL"},
-      propertyPrefixes: {HORIZONTAL: "Horizontal Scroll", VERTICAL: "Vertical Scroll"},
       events: {SELECT: "Select"},
       menuTypes: {MENUBAR: "MenuBar", POPUP: "PopupMenu", SYSTEM: "SystemMenu"},
       errors: {
@@ -193,13 +185,13 @@
     captureMore: function () {},
     postProcess: function () { return 0; },
     writeProperties: function (w) {
-      if (this.focused) w.WriteBoolProperty(P.FOCUSED, true);
-      w.WriteStringProperty(P.SUBTYPE, this.subtype());
-      w.WriteRectProperty(P.SCREEN_RECT, this.rect);
-      w.WriteRectProperty(P.SCREEN_CLIENT_RECT, this.rect);
-      if (this.transient) w.WriteBoolProperty(P.TRANSIENT, true);
-      if (this.enabled) w.WriteBoolProperty(P.ENABLED, true);
-      if (this.visible) w.WriteBoolProperty(P.VISIBLE, true);
+      if (this.focused) w.WriteBoolProperty(P.Focused, true);
+      w.WriteStringProperty(P.Subtype, this.subtype());
+      w.WriteRectProperty(P.ScreenRelativeRectangle, this.rect);
+      w.WriteRectProperty(P.ScreenRelativeClientRectangle, this.rect);
+      if (this.transient) w.WriteBoolProperty(P.Transient, true);
+      if (this.enabled) w.WriteBoolProperty(P.Enabled, true);
+      if (this.visible) w.WriteBoolProperty(P.Visible, true);
       this.writeMore(w);
     },
     writeMore: function () {},
@@ -216,7 +208,7 @@
     var text = call(handler.component, "getText");
     handler.text = text === undefined || text === null ? undefined : String(text);
   }
-  function writeText(handler, w) { if (handler.text !== undefined) w.WriteStringProperty(P.TEXT, handler.text); }
+  function writeText(handler, w) { if (handler.text !== undefined) w.WriteStringProperty(P.Text, handler.text); }
 
   var OracleGeneric = derive(ZorJavaHandler, {
     subtypePrefix: ZorConstants.subtypePrefixes.ORACLE,
@@ -224,7 +216,7 @@
       var painter = call(this.component, "getBorderPainter");
       this.borderPainter = painter ? className(painter) : "";
     },
-    writeMore: function (w) { if (this.borderPainter) w.WriteStringProperty(P.BORDER_PAINTER, this.borderPainter, true); }
+    writeMore: function (w) { if (this.borderPainter) w.WriteStringProperty(P.BorderPainter, this.borderPainter, true); }
   });
   var OracleText = derive(OracleGeneric, {
     captureMore: function () { readText(this); },
@@ -239,7 +231,7 @@
     },
     writeMore: function (w) {
       writeText(this, w);
-      w.WriteBoolProperty(P.CHECKED, this.checked);
+      w.WriteBoolProperty(P.Checked, this.checked);
     }
   });
   var OracleScrollBox = derive(OracleGeneric, {isScrollBox: true});
@@ -255,17 +247,17 @@
     handler.selectedIndex = selected === undefined ? -1 : Number(selected);
   }
   function writeItems(handler, w) {
-    w.WriteIntProperty(P.ITEM_COUNT, handler.items.length);
+    w.WriteIntProperty(P.ItemCount, handler.items.length);
     var list = T.TEXTLIST.begin;
     for (var i = 0; i < handler.items.length; i++) list += T.TEXT.begin + ZorXMLWriter.ConvertString(handler.items[i]) + T.TEXT.end;
-    w.WriteProperty(P.ITEMS, list + T.TEXTLIST.end, V.TEXTLIST, false);
-    w.WriteIntProperty(P.SELECTED_INDEX, handler.selectedIndex);
+    w.WriteProperty(P.Items, list + T.TEXTLIST.end, V.TEXTLIST, false);
+    w.WriteIntProperty(P.SelectedIndex, handler.selectedIndex);
   }
   var OracleList = derive(OracleGeneric, {
     captureMore: function () { readItems(this); },
     writeMore: function (w) {
       writeItems(this, w);
-      if (this.dropDown) w.WriteBoolProperty(P.DROP_DOWN, true);
+      if (this.dropDown) w.WriteBoolProperty(P.DropDownList, true);
     }
   });
   var OracleChoiceList = derive(OracleList, {dropDown: true});
@@ -284,7 +276,7 @@
     writeMore: function (w) {
       writeText(this, w);
       writeItems(this, w);
-      if (this.dropDownId) w.WriteStringProperty(P.DROP_DOWN_ID, this.dropDownId, true);
+      if (this.dropDownId) w.WriteStringProperty(P.DropDownListId, this.dropDownId, true);
     }
   });
   var OracleMenuBar = derive(OracleGeneric, {
@@ -297,7 +289,7 @@
   var OracleSubmenu = derive(OracleText, {
     writeMore: function (w) {
       writeText(this, w);
-      w.WriteBoolProperty(P.HAS_SUBMENU, true);
+      w.WriteBoolProperty(P.HasSubmenu, true);
     }
   });
   var OracleCheckMenuItem = derive(OracleCheck, {});

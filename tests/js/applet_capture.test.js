@@ -1,14 +1,11 @@
 // The applet capture script on fake applet object graphs, loaded as the page loads it.
 "use strict";
 const assert = require("node:assert/strict");
-const { readFileSync } = require("node:fs");
-const path = require("node:path");
 const { test } = require("node:test");
 const vm = require("node:vm");
 
 const { javaApplet } = require("../../platform/jsdom/plugin_objects");
-
-const source = readFileSync(path.join(__dirname, "../../script/applet_capture.js"), "utf8");
+const { appletCaptureText: source } = require("./page_scripts");
 
 function loadCapture() {
   const context = vm.createContext({});

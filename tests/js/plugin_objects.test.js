@@ -9,6 +9,7 @@ const vm = require("node:vm");
 
 const { JSDOM } = require("jsdom");
 const { javaApplet, flashMovie, installPluginObjects } = require("../../platform/jsdom/plugin_objects");
+const { appletCaptureText } = require("./page_scripts");
 
 const root = path.join(__dirname, "../..");
 const scene = JSON.parse(readFileSync(path.join(root, "examples/plugins.json"), "utf8"));
@@ -26,7 +27,7 @@ function findFacts(node, name) {
 
 test("the sample applet's control collection", () => {
   const context = vm.createContext({});
-  vm.runInContext(readFileSync(path.join(root, "script/applet_capture.js"), "utf8"), context);
+  vm.runInContext(appletCaptureText, context);
   const xml = context.ZorJavaAppletSupplementalCapture.getSnapshotXML(javaApplet(findFacts(scene, "java")));
   const ids = [...xml.matchAll(/<ID>(.*?)<\/ID>/g)].map((m) => m[1]);
   const main = "/PluginEmbeddedFrame[1]/Main[1]";

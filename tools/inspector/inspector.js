@@ -22,8 +22,11 @@ document.addEventListener("securitypolicyviolation",
   const ROW_HEIGHT = 20;
   const INDENT_LEVELS = 48;   // deeper rows stop moving right and show their depth instead
   const MAX_PICTURE = 8192;   // the drawing's largest side in pixels
+  // The property names the inspector reads, from the module's table of property names: the
+  // build puts the entries that this page uses in place of the mark.
+  const PROPERTY = {/*@PROPERTY_NAMES@*/};
   // Properties whose value names an object for people, in order of preference.
-  const LABEL_PROPERTIES = ["Text", "Title", "Label", "Caption", "Name", "Value"];
+  const LABEL_PROPERTIES = [PROPERTY.Text, PROPERTY.Title, PROPERTY.Label, PROPERTY.Name, PROPERTY.Value];
 
   const $ = (id) => document.getElementById(id);
   function el(tag, className, text) {
@@ -41,9 +44,9 @@ document.addEventListener("securitypolicyviolation",
   const names = data.names;
   const types = data.types;
   const rectType = types.indexOf("RECT");
-  const screenRectName = names.indexOf("Screen Relative Rectangle");
-  const visibleName = names.indexOf("Visible");
-  const subtypeName = names.indexOf("Subtype");
+  const screenRectName = names.indexOf(PROPERTY.ScreenRelativeRectangle);
+  const visibleName = names.indexOf(PROPERTY.Visible);
+  const subtypeName = names.indexOf(PROPERTY.Subtype);
   const labelNames = LABEL_PROPERTIES.map((name) => names.indexOf(name)).filter((i) => i >= 0);
 
   const parent = new Int32Array(count);
@@ -513,7 +516,7 @@ document.addEventListener("securitypolicyviolation",
     placeBox($("highlight"), hasRect[index] ? rectOf(index) : null);
     if (scrollPicture && hasRect[index]) scrollPictureTo(rectOf(index));
     $("status").textContent = hasRect[index]
-      ? "Screen Relative Rectangle " + formatRect(rectOf(index)) + (shown[index] ? "" : "  (not visible)")
+      ? PROPERTY.ScreenRelativeRectangle + " " + formatRect(rectOf(index)) + (shown[index] ? "" : "  (not visible)")
       : "No screen rectangle";
   }
 
