@@ -198,6 +198,11 @@ class TESSIVANE_PLATFORM_API Element : public Node {
   virtual void ScrollIntoView(bool alignToTop) = 0;
   // True for elements in the XHTML or SVG namespace.
   virtual bool IsHTMLOrSVGElement() = 0;
+  // The address a link outside HTML (an SVG <a>) leads to, as the browser resolves it for
+  // navigation: its "href", else its "xlink:href", resolved against the element's base
+  // address (`new URL(reference, element.baseURI).href`); empty when it has neither. HTML
+  // links answer theirs through HTMLAnchorElement::Href.
+  virtual std::u16string ForeignLinkAddress() = 0;
 
  protected:
   ~Element() = default;
@@ -274,6 +279,9 @@ class TESSIVANE_PLATFORM_API DOMWindow : public RefCounted {
   virtual int32_t InnerHeight() = 0;  // viewport height including a horizontal scroll bar
   virtual int32_t ScrollX() = 0;
   virtual int32_t ScrollY() = 0;
+  // The scroll position as the page has it, between pixels too (ScrollX, ScrollY round it).
+  virtual double ExactScrollX() { return ScrollX(); }
+  virtual double ExactScrollY() { return ScrollY(); }
   virtual int32_t ScrollMaxX() = 0;
   virtual int32_t ScrollMaxY() = 0;
   // Screen position of the viewport's top left corner.

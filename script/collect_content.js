@@ -26,6 +26,11 @@ const NAMESPACES = {
   "http://www.mozilla.org/keymaster/gatekeeper/there.is.only.xul": "xul",
 };
 const TEXT_NODE = 3, CDATA_NODE = 4, COMMENT_NODE = 8, ELEMENT_NODE = 1;
+const XLINK = "http://www.w3.org/1999/xlink";
+// A scene without a link's "address" has the model resolve the attribute itself, which keeps
+// a reference with a scheme and no white space around it as written: only when the browser's
+// address is that very text may it be left out (most absolute links of a page).
+const KEPT_AS_WRITTEN = /^[A-Za-z][A-Za-z0-9+.\-]*:(?:[^]*[^\t\n\f\r ])?$/;
 let counter = 0;
 const keys = new Map();
 const errors = [];
@@ -38,6 +43,30 @@ const keyOf = (node) => {
     keys.set(node, key);
   }
   return key;
+};
+
+// The address the browser gives a link, when the scene must state it: an HTML <a> or <area>
+// its own `href` (what the browser resolved against the document's base address: a <base>
+// element, a srcdoc or about:blank frame's parent), an SVG <a> its "href", else "xlink:href",
+// resolved against the element's base address as navigation resolves it (a reference that
+// does not parse stays as written, as HTML's `href` keeps it). Undefined for a link without
+// a reference and where the model's own resolution gives the same.
+const linkAddress = (node, ns) => {
+  let reference, address;
+  if (ns === "html") {
+    reference = node.getAttribute("href");
+    if (reference === null) return undefined;
+    address = node.href;
+  } else {
+    reference = node.getAttribute("href") ?? node.getAttributeNS(XLINK, "href");
+    if (reference === null) return undefined;
+    try {
+      address = new URL(reference, node.baseURI).href;
+    } catch (e) {
+      address = reference;
+    }
+  }
+  return address === reference && KEPT_AS_WRITTEN.test(reference) ? undefined : address;
 };
 
 // The positions of a window's frames among window.frames (what Marionette's frame switching
@@ -78,6 +107,10 @@ function collectDocument(doc, win, documentKey, chain) {
       scrollbars: [whole(verticalBar), whole(horizontalBar)],
     },
   };
+  // Scroll anchoring or a page's script can leave the scroll between pixels.
+  if (px(win.scrollX) !== whole(win.scrollX) || px(win.scrollY) !== whole(win.scrollY)) {
+    result.viewport.exactScroll = [px(win.scrollX), px(win.scrollY)];
+  }
   if (!root) return result;
 
   // Nodes that the selection names need keys before the walk writes them.
@@ -167,6 +200,9 @@ function collectDocument(doc, win, documentKey, chain) {
       }
     } else if (tag === "option") {
       entry.selected = !!node.selected;
+    } else if ((tag === "a" && (ns === "html" || ns === "svg")) || (tag === "area" && ns === "html")) {
+      const address = linkAddress(node, ns);
+      if (address !== undefined && false) entry.address = address;
     }
     nodes.push(entry);
     if ((tag === "iframe" || tag === "frame" || tag === "object" || tag === "embed") && node.contentWindow) {

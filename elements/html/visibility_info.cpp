@@ -63,8 +63,8 @@ FFVisibilityInfo ComputeVisibility(platform::Node& node, FFDocumentHost* host,
     } else if (auto document = node.OwnerDocument()) {
       view = document->DefaultView();
     }
-    const double scrollX = view ? view->ScrollX() : 0;
-    const double scrollY = view ? view->ScrollY() : 0;
+    const double scrollX = view ? view->ExactScrollX() : 0;
+    const double scrollY = view ? view->ExactScrollY() : 0;
     info.documentLeft = RoundHalfUp(box.left + scrollX);
     info.documentTop = RoundHalfUp(box.top + scrollY);
   }

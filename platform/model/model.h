@@ -144,10 +144,11 @@ struct PluginData {
 };
 
 // The facts that few nodes state (form controls, popups, trees, plug-ins, stated
-// accessibility), kept apart so that the other nodes pay one pointer for them.
+// accessibility, link addresses), kept apart so that the other nodes pay one pointer for them.
 struct NodeRareData {
   FormStateData form;
   std::optional<std::u16string> popupState;
+  std::optional<std::u16string> address;
   std::optional<TreeData> tree;
   AccessibleData accessible;
   std::shared_ptr<const PluginData> plugin;
@@ -193,6 +194,9 @@ struct NodeData {
   // making anything, and an editor, which makes the node's rare part on first use:
   // - form: live form state;
   // - popupState: XUL popups: "closed", "showing", "open" or "hiding"; unset: "closed";
+  // - address: links (HTML <a> and <area>, SVG <a>): the address the browser gives the link,
+  //   which answers for it in place of the model's resolution of its attribute; unset: the
+  //   attribute resolved against the document's address (docs/scene-format.md);
   // - tree: XUL "tree" elements: the tree view;
   // - accessible: stated accessibility facts;
   // - plugin: APPLET, EMBED and OBJECT elements: what the plug-in shows page scripts (null:
@@ -201,11 +205,13 @@ struct NodeData {
   const std::optional<std::u16string>& PopupState() const {
     return rare_ ? rare_->popupState : kNoRareData.popupState;
   }
+  const std::optional<std::u16string>& Address() const { return rare_ ? rare_->address : kNoRareData.address; }
   const std::optional<TreeData>& Tree() const { return rare_ ? rare_->tree : kNoRareData.tree; }
   const AccessibleData& Accessible() const { return rare_ ? rare_->accessible : kNoRareData.accessible; }
   const std::shared_ptr<const PluginData>& Plugin() const { return rare_ ? rare_->plugin : kNoRareData.plugin; }
   FormStateData& EditForm() { return Rare().form; }
   std::optional<std::u16string>& EditPopupState() { return Rare().popupState; }
+  std::optional<std::u16string>& EditAddress() { return Rare().address; }
   std::optional<TreeData>& EditTree() { return Rare().tree; }
   AccessibleData& EditAccessible() { return Rare().accessible; }
   std::shared_ptr<const PluginData>& EditPlugin() { return Rare().plugin; }
@@ -225,6 +231,10 @@ struct ViewportData {
   int32_t height = 0;  // innerHeight: including a horizontal scroll bar
   int32_t scrollX = 0;
   int32_t scrollY = 0;
+  // What the exact scroll position adds to scrollX and scrollY (a page can leave it between
+  // pixels); 0 once the model scrolls.
+  double scrollFractionX = 0;
+  double scrollFractionY = 0;
   std::optional<int32_t> scrollWidth;   // size of the scrolled content; unset: client size
   std::optional<int32_t> scrollHeight;
   int32_t verticalScrollbarWidth = 0;  // space the viewport's own scroll bars take

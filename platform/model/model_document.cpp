@@ -286,6 +286,14 @@ int32_t ModelDOMWindow::InnerWidth() { return document_->Info().viewport.width; 
 int32_t ModelDOMWindow::InnerHeight() { return document_->Info().viewport.height; }
 int32_t ModelDOMWindow::ScrollX() { return document_->Info().viewport.scrollX; }
 int32_t ModelDOMWindow::ScrollY() { return document_->Info().viewport.scrollY; }
+double ModelDOMWindow::ExactScrollX() {
+  const ViewportData& viewport = document_->Info().viewport;
+  return viewport.scrollX + viewport.scrollFractionX;
+}
+double ModelDOMWindow::ExactScrollY() {
+  const ViewportData& viewport = document_->Info().viewport;
+  return viewport.scrollY + viewport.scrollFractionY;
+}
 
 int32_t ModelDOMWindow::ScrollMaxX() {
   const ViewportData& viewport = document_->Info().viewport;

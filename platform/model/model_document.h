@@ -53,6 +53,8 @@ class ModelDOMWindow final : public Counted<DOMWindow> {
   int32_t InnerHeight() override;
   int32_t ScrollX() override;
   int32_t ScrollY() override;
+  double ExactScrollX() override;
+  double ExactScrollY() override;
   int32_t ScrollMaxX() override;
   int32_t ScrollMaxY() override;
   double InnerScreenX() override;

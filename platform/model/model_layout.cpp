@@ -342,6 +342,7 @@ void ModelNode::ScrollIntoView(bool alignToTop) {
     if (dx != 0 || dy != 0) {
       viewport.scrollX = newX;
       viewport.scrollY = newY;
+      viewport.scrollFractionX = viewport.scrollFractionY = 0;
       document->MoveBoxes(kNone, -static_cast<double>(dx), -static_cast<double>(dy));
       shift(static_cast<double>(dx), static_cast<double>(dy));
     }

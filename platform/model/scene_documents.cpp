@@ -23,23 +23,23 @@ constexpr std::array<std::string_view, kDocumentFieldCount> kDocumentFields = {
     "key", "type", "url", "title", "readyState", "designMode", "busy", "viewport",
     "selection", "root", "nodes"};
 
-enum ViewportField { kScreen, kSize, kScroll, kScrollSize, kScrollbars, kViewportFieldCount };
+enum ViewportField { kScreen, kSize, kScroll, kScrollSize, kScrollbars, kExactScroll, kViewportFieldCount };
 constexpr std::array<std::string_view, kViewportFieldCount> kViewportFields = {
-    "screen", "size", "scroll", "scrollSize", "scrollbars"};
+    "screen", "size", "scroll", "scrollSize", "scrollbars", "exactScroll"};
 
 enum RangeField { kStart, kEnd, kRangeFieldCount };
 constexpr std::array<std::string_view, kRangeFieldCount> kRangeFields = {"start", "end"};
 
 enum ElementField {
   kTag, kNs, kKey, kId, kClass, kAttrs, kBox, kRects, kBorder, kScrollbarsOfBox, kScrollOfBox,
-  kScrollSizeOfBox, kStyle, kValue, kChecked, kSelected, kTextSelection, kPopupState, kTree,
-  kAccessible, kContentDocument, kChildren, kAnonymous, kParent, kAnonymousParent,
+  kScrollSizeOfBox, kStyle, kValue, kChecked, kSelected, kTextSelection, kPopupState, kAddress,
+  kTree, kAccessible, kContentDocument, kChildren, kAnonymous, kParent, kAnonymousParent,
   kJava, kFlash, kElementFieldCount
 };
 constexpr std::array<std::string_view, kElementFieldCount> kElementFields = {
     "tag", "ns", "key", "id", "class", "attrs", "box", "rects", "border", "scrollbars",
     "scroll", "scrollSize", "style", "value", "checked", "selected", "selection", "popupState",
-    "tree", "accessible", "contentDocument", "children", "anonymous", "parent",
+    "address", "tree", "accessible", "contentDocument", "children", "anonymous", "parent",
     "anonymousParent", "java", "flash"};
 
 enum TextField { kTextData, kTextKey, kTextParent, kTextFieldCount };
@@ -268,6 +268,17 @@ void SceneLoaderImpl::ReadDocument(const DocumentItem& item) {
     if (auto scroll = pair(kScroll, false)) {
       viewport.scrollX = (*scroll)[0];
       viewport.scrollY = (*scroll)[1];
+    }
+    if (stated.Has(kExactScroll)) {
+      // A page may leave its scroll between pixels; "scroll" holds it rounded.
+      JsonPath path = stated.PathOf(kExactScroll);
+      auto exact = NumberPair(*stated[kExactScroll], path);
+      const double fractionX = exact[0] - viewport.scrollX, fractionY = exact[1] - viewport.scrollY;
+      if (!(fractionX > -1 && fractionX < 1 && fractionY > -1 && fractionY < 1)) {
+        Fail(path, "must lie within a pixel of \"scroll\"");
+      }
+      viewport.scrollFractionX = fractionX;
+      viewport.scrollFractionY = fractionY;
     }
     if (auto scrollSize = pair(kScrollSize, true)) {
       viewport.scrollWidth = (*scrollSize)[0];
@@ -640,6 +651,11 @@ void SceneLoaderImpl::ReadElement(const NodeItem& item, NodeIndex index, NodeDat
     JsonPath path = fields.PathOf(kPopupState);
     constexpr const char16_t* states[] = {u"closed", u"showing", u"open", u"hiding"};
     node.EditPopupState() = states[Choice(*fields[kPopupState], path, {"closed", "showing", "open", "hiding"})];
+  }
+  // The address the browser gives a link (recorded from a live page).
+  if (fields.Has(kAddress)) {
+    JsonPath path = fields.PathOf(kAddress);
+    node.EditAddress() = Text(*fields[kAddress], path);
   }
   if (fields.Has(kTree)) {
     JsonPath path = fields.PathOf(kTree);

@@ -334,8 +334,22 @@ TEST_F(InspectorInBrowser, AnElementWithoutTheVisiblePropertyIsShownAsNotVisible
   const Captured capture = CaptureScene(platform::model::LoadSceneText(scene, "hidden"));
   const Json::Value data = Open(capture.xml, "hidden");
   ASSERT_EQ(State()["ready"].asString(), "true");
-  const int shown = FindObject(data, "HTMLLink", "shown");
-  const int hidden = FindObject(data, "HTMLLink", "hidden");
+  // The link whose "Href" ends in the file name.
+  auto link = [&](const std::string& file) {
+    const Json::Value& objects = data["objects"];
+    for (Json::ArrayIndex i = 0; i < objects.size(); ++i) {
+      if (objects[i]["type"].asString() != "HTMLLink") continue;
+      for (const Json::Value& prop : objects[i]["props"]) {
+        const std::string value = prop[3].isString() ? prop[3].asString() : "";
+        if (data["names"][prop[0].asUInt()].asString() == "Href" && value.ends_with("/" + file)) {
+          return static_cast<int>(i);
+        }
+      }
+    }
+    return -1;
+  };
+  const int shown = link("x.html");
+  const int hidden = link("y.html");
   ASSERT_GT(shown, 0);
   ASSERT_GT(hidden, 0);
   ClickElement("#expand-all");

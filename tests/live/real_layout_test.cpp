@@ -233,6 +233,12 @@ const LayoutCase kLayouts[] = {
     // visibility: collapse hides an element that is no table part as hidden does.
     {"VisibilityCollapse", "layout-visibility-collapse.html", nullptr, {"collapsed", "collapsed-link"},
      {"collapsed", "collapsed-link"}},
+    // Scroll anchoring leaves the document at a fraction of a pixel (410.4 here, when a box
+    // above the view grows by 10.4): the exact scroll is added to the fractional box.
+    {"FractionalDocumentScroll", "layout-anchored-scroll.html",
+     "scrollTo(0, 400); document.getElementById('grow').style.height = '110.4px';"
+     "return Math.abs(scrollY - 410.4) < 0.01;",
+     {"para", "link"}, {}},
 };
 
 auto CaseName = [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); };
@@ -245,13 +251,6 @@ const LayoutCase kOpenFaults[] = {
     // instead of the document's scroll.
     {"EmptyFixedBoxInScrolledDocument", "layout-empty-fixed.html",
      "scrollTo(0, 500); return scrollY === 500;", {"overlay", "text"}, {}},
-    // Scroll anchoring leaves the document at a fraction of a pixel (410.4 here, when a box
-    // above the view grows by 10.4): the scroll is taken as a whole number before it is added
-    // to the fractional box, so the sum can round to the next pixel.
-    {"FractionalDocumentScroll", "layout-anchored-scroll.html",
-     "scrollTo(0, 400); document.getElementById('grow').style.height = '110.4px';"
-     "return Math.abs(scrollY - 410.4) < 0.01;",
-     {"para", "link"}, {}},
     // An XHTML document is an HTML document for the browser, but no element of it is captured
     // (and bare steps would select nothing in it).
     {"XhtmlDocument", "layout-xhtml.xhtml", nullptr, {"para", "link"}, {}},
