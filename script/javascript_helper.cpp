@@ -72,8 +72,9 @@ void ReplaceLoneSurrogateEscapes(std::string& text) {
 
 enum class Answer { kRead, kNotAnswer, kTooDeep };
 
-// Reads {value, valueType}.
-Answer ReadResult(const std::u16string& text, std::u16string& type, std::u16string& value) {
+// Reads {value, valueType}; `stoppedMs` gets the time limit when the answer says that the
+// limit stopped the script (the member "stopped"), else 0.
+Answer ReadResult(const std::u16string& text, std::u16string& type, std::u16string& value, int& stoppedMs) {
   std::string utf8 = ToUtf8(text);
   ReplaceLoneSurrogateEscapes(utf8);
   Json::CharReaderBuilder builder;
@@ -92,7 +93,33 @@ Answer ReadResult(const std::u16string& text, std::u16string& type, std::u16stri
   if (!typeMember.isString() || !valueMember.isString()) return Answer::kNotAnswer;
   type = FromUtf8(typeMember.asString());
   value = FromUtf8(valueMember.asString());
+  const Json::Value& stopped = root["stopped"];
+  stoppedMs = stopped.isInt() && stopped.asInt() > 0 ? stopped.asInt() : 0;
   return Answer::kRead;
+}
+
+// How a note names a script: its text with runs of white space as one space, at most the
+// first 60 characters.
+std::u16string ScriptName(const std::u16string& script) {
+  constexpr size_t kShown = 60;
+  std::u16string name;
+  bool space = false;
+  for (char16_t c : script) {
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') {
+      space = !name.empty();
+      continue;
+    }
+    if (space) name += u' ';
+    space = false;
+    name += c;
+    if (name.size() > kShown) break;
+  }
+  if (name.size() > kShown) {
+    name.resize(kShown);
+    while (!name.empty() && name.back() == u' ') name.pop_back();
+    name += u'\u2026';
+  }
+  return name;
 }
 
 // Takes the transfer element out of the body however the run ends.
@@ -144,7 +171,8 @@ int FFJavaScriptHelper::RunScript(const std::u16string& script, std::u16string& 
   // engine the text is still the script and reads as no answer.
   std::u16string type;
   std::u16string value;
-  switch (ReadResult(element->TextContent(), type, value)) {
+  int stoppedMs = 0;
+  switch (ReadResult(element->TextContent(), type, value, stoppedMs)) {
     case Answer::kRead: break;
     case Answer::kNotAnswer: return 0;
     case Answer::kTooDeep:
@@ -157,6 +185,13 @@ int FFJavaScriptHelper::RunScript(const std::u16string& script, std::u16string& 
   if (type == u"ERROR") {
     lastError_ = value;
     RememberJavaScriptError(value);
+    // The caller reports the failure in its own terms; which script the limit stopped is
+    // said here, for every caller.
+    if (stoppedMs > 0) {
+      notes_.push_back(u"Page script: the script \"" + ScriptName(script) + u"\" did not finish within " +
+                       FormatUnsigned(static_cast<uint32_t>(stoppedMs)) +
+                       u" ms and was stopped; its result is lost, the capture goes on.");
+    }
     return 0;
   }
   resultValue = std::move(value);

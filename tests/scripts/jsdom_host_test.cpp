@@ -309,6 +309,42 @@ TEST_F(JsdomPages, WhatAScriptQueuedIsStoppedAtTheTimeLimitAndTheNextRuns) {
                   }));
 }
 
+// A query batch that the time limit stopped leaves its block empty and is named in the last
+// error text, as is a stopped "Invoke JavaScript" script (whose command also reports it).
+TEST_F(JsdomPages, AStoppedScriptIsNamedInTheLastErrorText) {
+  platform::jsdom::NodeScriptHostOptions options;
+  options.scriptTimeoutMs = 300;
+  options.report = [](const std::string& problem) { ADD_FAILURE() << problem; };
+  NodeScriptHost host(std::move(options));
+  Page page;
+  Run run(page.scene, &host);
+  const std::string browserId = FindId(run.Capture(), "XUL", "tabbrowser");
+  run.Invoke(browserId, u"window.CalvorethXPathEvaluator = { ProcessQueries: function () { for (;;) {} } }; 1");
+  run.Capture();
+  run.DropCommands(browserId);
+  ASSERT_EQ(AddQuery(run.Configuration(), u"count(//a)"), 0);
+  const std::string xml = run.Capture();
+  EXPECT_EQ(QueryBlock(Run::Object(xml, browserId)), "<QUERYRESULTS></QUERYRESULTS>");
+  // The helper's note comes first, then the query block's own.
+  const std::string queryNote =
+      "Page script: the script \"CalvorethXPathEvaluator.ProcessQueries([\"count(//a)\"]);\" did not finish within "
+      "300 ms and was stopped; its result is lost, the capture goes on.";
+  std::string error = LastModuleError();
+  EXPECT_EQ(error.rfind(queryNote + " XPath queries in https://example.com/1.html were not answered", 0), 0u) << error;
+
+  // A script's text is named with its white space collapsed, its first 60 characters.
+  run.Invoke(browserId, u"while (true) {\n  // waits for nothing, as long as it takes, and longer still\n}");
+  run.Capture();
+  EXPECT_EQ(LastCaptureError(run.Configuration()), "Error: the script did not finish within 300 ms and was stopped.");
+  error = LastModuleError();
+  EXPECT_EQ(error.rfind("Page script: the script \"while (true) { // waits for nothing, as long as it takes, an\xE2\x80\xA6\" "
+                        "did not finish within 300 ms and was stopped; its result is lost, the capture goes on. " +
+                            queryNote,
+                        0),
+            0u)
+      << error;
+}
+
 // Where the process cannot stop a script itself, the host ends it at the limit and a margin:
 // a stand-in host program that says a script runs and then never answers. The script
 // answers that it was stopped, and the next script runs in a new process.
