@@ -202,7 +202,7 @@ function collectDocument(doc, win, documentKey, chain) {
       entry.selected = !!node.selected;
     } else if ((tag === "a" && (ns === "html" || ns === "svg")) || (tag === "area" && ns === "html")) {
       const address = linkAddress(node, ns);
-      if (address !== undefined && false) entry.address = address;
+      if (address !== undefined) entry.address = address;
     }
     nodes.push(entry);
     if ((tag === "iframe" || tag === "frame" || tag === "object" || tag === "embed") && node.contentWindow) {

@@ -81,16 +81,6 @@ bool LabelNode(FFCaptureContext& context, Node& node, const std::u16string& text
   return true;
 }
 
-// The address of a link outside the XHTML namespace (an SVG <a>): its "href", or its
-// "xlink:href" when it has none, resolved as the browser resolves it for navigation.
-std::u16string ForeignLinkAddress(platform::Element& element) {
-  const bool hasHref = element.HasAttribute(u"href");
-  if (!hasHref && !element.HasAttribute(u"xlink:href")) return {};
-  std::u16string reference = element.GetAttribute(hasHref ? u"href" : u"xlink:href");
-  auto document = element.OwnerDocument();
-  return document ? document->ResolveURL(reference) : reference;
-}
-
 }  // namespace
 
 // ---- FFHTMLAnchor
@@ -105,7 +95,9 @@ int FFHTMLAnchor::CaptureProperties() {
   if (auto anchor = node_->AsHTMLAnchorElement()) {
     href_ = FFArenaText(TextArena(), anchor->Href());
   } else if (auto element = node_->AsElement()) {
-    href_ = FFArenaText(TextArena(), ForeignLinkAddress(*element));
+    // A link outside the XHTML namespace (an SVG <a>): the platform resolves it, against the
+    // element's own base address, as the browser does for navigation.
+    href_ = FFArenaText(TextArena(), element->ForeignLinkAddress());
   }
   bool haveOnClick = false, haveTitle = false;
   for (const auto& [name, value] : attributes_) {

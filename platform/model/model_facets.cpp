@@ -458,7 +458,12 @@ int32_t ModelFacets::Index() {
   return it == state.indexOf.end() ? 0 : it->second;
 }
 
-std::u16string ModelFacets::Href() { return ResolvedAttribute(*node_, u"href"); }
+// The address the scene states (the browser's, recorded from a live page), else the
+// attribute resolved against the document's address.
+std::u16string ModelFacets::Href() {
+  const std::optional<std::u16string>& address = node_->data.Address();
+  return address ? *address : ResolvedAttribute(*node_, u"href");
+}
 
 bool ModelFacets::IsMap() { return node_->FindAttribute(u"ismap"sv) != nullptr; }
 

@@ -406,6 +406,8 @@ std::u16string ModelNode::GetAttribute(const std::u16string& name) {
 void ModelNode::SetAttribute(const std::u16string& name, const std::u16string& value) {
   if (!IsElement() || name.empty()) return;
   std::u16string key = AttributeKey(*this, name);
+  // A stated link address was the browser's for the old reference.
+  if (data.Address() && (key == u"href"sv || key == u"xlink:href"sv)) data.EditAddress().reset();
   for (AttributeData& attribute : data.attributes) {
     if (attribute.name == key) {
       attribute.value = value;
@@ -419,6 +421,16 @@ void ModelNode::SetAttribute(const std::u16string& name, const std::u16string& v
 
 bool ModelNode::IsHTMLOrSVGElement() {
   return IsElement() && (data.ns == Namespace::kHTML || data.ns == Namespace::kSVG);
+}
+
+// The address the scene states (the browser's, recorded from a live page), else the
+// attribute resolved against the document's address.
+std::u16string ModelNode::ForeignLinkAddress() {
+  if (!IsElement()) return {};
+  if (const std::optional<std::u16string>& address = data.Address()) return *address;
+  const std::u16string* reference = FindAttribute(u"href"sv);
+  if (!reference) reference = FindAttribute(u"xlink:href"sv);
+  return reference ? model::ResolveURL(document_->BaseURL(), *reference) : std::u16string();
 }
 
 std::u16string ModelNode::Title() {

@@ -174,6 +174,7 @@ class alignas(64) ModelNode final : public HTMLElement,
   int32_t ScrollHeight() override;
   void ScrollIntoView(bool alignToTop) override;
   bool IsHTMLOrSVGElement() override;
+  std::u16string ForeignLinkAddress() override;
 
   // HTMLElement (Title also serves Document).
   std::u16string Title() override;

@@ -109,6 +109,7 @@ SceneNode SceneNode::Selection(int32_t start, int32_t end) {
 }
 
 SceneNode SceneNode::PopupState(std::string_view state) { return Set("popupState", Str(state)); }
+SceneNode SceneNode::Address(std::string_view address) { return Set("address", Str(address)); }
 
 SceneNode SceneNode::Accessible(bool present) {
   Json::Value& accessible = (*json_)["accessible"];

@@ -52,6 +52,7 @@ class SceneNode {
   SceneNode Selected(bool selected);
   SceneNode Selection(int32_t start, int32_t end);
   SceneNode PopupState(std::string_view state);
+  SceneNode Address(std::string_view address);
   SceneNode Accessible(bool present);
   SceneNode AccessibleState(uint32_t state);
   SceneNode AccessibleBounds(int32_t x, int32_t y, int32_t width, int32_t height);
