@@ -522,6 +522,32 @@ TEST_F(JsdomPages, HostileAnswersAreBoundedAndTheCaptureGoesOn) {
                                           "element results may add at most 16777216 characters of markup to a "
                                           "capture.");
        }},
+      {"both at once: every diagnostic is kept, in the order met",
+       u"document.body.appendChild(document.createElement('p')).textContent = new Array(100001).join('x');"
+       u"window.CalvorethXPathEvaluator = { ProcessQueries: function () {"
+       u"  var open = '', close = '', items = '';"
+       u"  for (var k = 0; k < 40; k++) { open += '<RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>';"
+       u"    close += '</RESULTVALUE></RESULT>'; }"
+       u"  for (var k = 0; k < 200; k++) items += '<RESULT><RESULTTYPE>ELEMENT</RESULTTYPE>"
+       u"<RESULTVALUE>html[1]/body[1]</RESULTVALUE></RESULT>';"
+       u"  var one = '<RESULT><RESULTTYPE>SCALAR</RESULTTYPE><RESULTVALUE><TYPE>INT</TYPE><VALUE>7</VALUE>"
+       u"</RESULTVALUE></RESULT>';"
+       u"  return '<QUERYRESULT><QUERY>deep</QUERY>' + open + one + close + '</QUERYRESULT>' +"
+       u"         '<QUERYRESULT><QUERY>bodies</QUERY><RESULT><RESULTTYPE>ARRAY</RESULTTYPE><RESULTVALUE>' +"
+       u"         items + '</RESULTVALUE></RESULT></QUERYRESULT>'; } }; 1",
+       u"//body",
+       [](Run&, const std::string& xml, const std::string&) {
+         size_t written = 0;
+         for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
+              at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
+           ++written;
+         }
+         EXPECT_EQ(LastModuleError(),
+                   "Query results: the answer to the query \"deep\" nests arrays deeper than 32 levels; the deeper "
+                   "results were left out. Query results: " + std::to_string(201 - written) +
+                       " element result(s) were left out, the first for the query \"bodies\": element results may "
+                       "add at most 16777216 characters of markup to a capture.");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
