@@ -54,8 +54,11 @@ FFVisibilityInfo ComputeVisibility(platform::Node& node, FFDocumentHost* host,
 
   const platform::DOMRect box = element->GetBoundingClientRect();
   // The document coordinate is where the element's border box lies in its document: its
-  // place in the viewport plus the document's scroll. An element without a box has none.
-  const bool hasBox = box.left != 0 || box.top != 0 || box.right != 0 || box.bottom != 0;
+  // place in the viewport plus the document's scroll. An element without a box has none;
+  // an all-zero rectangle is asked about again, since a box of no size at the viewport's
+  // origin gives one too.
+  const bool hasBox = box.left != 0 || box.top != 0 || box.right != 0 || box.bottom != 0 ||
+                      !element->GetClientRects().empty();
   if (hasBox) {
     Ref<platform::DOMWindow> view;
     if (cache) {

@@ -239,6 +239,18 @@ const LayoutCase kLayouts[] = {
      "scrollTo(0, 400); document.getElementById('grow').style.height = '110.4px';"
      "return Math.abs(scrollY - 410.4) < 0.01;",
      {"para", "link"}, {}},
+    // Link addresses as the browser gives them: spaces and other characters percent-encoded,
+    // absolute addresses in their canonical form (dot segments removed, "/" for an empty path,
+    // lower-case scheme and host, no default port).
+    {"LinkAddresses", "layout-link-encoding.html", nullptr,
+     {"html-spaced", "html-dots", "html-no-path", "html-case", "svg-spaced", "svg-dots"}, {}},
+    // Links resolve against the document's base address: a <base> element, and in a srcdoc or
+    // script-written about:blank frame the parent's.
+    {"BaseAddress", "layout-base-url.html", nullptr, {"based", "svg-based", "srcdoc", "in-srcdoc", "blank", "in-blank"},
+     {}},
+    // A box of no size at the viewport's origin is a box: the document's scroll, not 0,0.
+    {"EmptyFixedBoxInScrolledDocument", "layout-empty-fixed.html",
+     "scrollTo(0, 500); return scrollY === 500;", {"overlay", "text"}, {}},
 };
 
 auto CaseName = [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); };
@@ -247,23 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, RealLayout, ::testing::ValuesIn(kLayouts), CaseN
 // Pages the capture does not yet get right, disabled until it does (run them with
 // --gtest_also_run_disabled_tests).
 const LayoutCase kOpenFaults[] = {
-    // A box of no size at the viewport's origin is taken for an element without a box: 0,0
-    // instead of the document's scroll.
-    {"EmptyFixedBoxInScrolledDocument", "layout-empty-fixed.html",
-     "scrollTo(0, 500); return scrollY === 500;", {"overlay", "text"}, {}},
     // An XHTML document is an HTML document for the browser, but no element of it is captured
     // (and bare steps would select nothing in it).
     {"XhtmlDocument", "layout-xhtml.xhtml", nullptr, {"para", "link"}, {}},
-    // Link addresses are not written as the browser's href: spaces and other characters
-    // stay as they are instead of being percent-encoded, and an absolute address is kept as
-    // written (dot segments, no "/" for an empty path, upper-case scheme and host, default port).
-    {"LinkAddresses", "layout-link-encoding.html", nullptr,
-     {"html-spaced", "html-dots", "html-no-path", "html-case", "svg-spaced", "svg-dots"}, {}},
-    // Links resolve against the document's address instead of its base address: a <base>
-    // element is passed over, and in a srcdoc or script-written about:blank frame (whose base
-    // is the parent's) they stay relative.
-    {"BaseAddress", "layout-base-url.html", nullptr, {"based", "svg-based", "srcdoc", "in-srcdoc", "blank", "in-blank"},
-     {}},
 };
 INSTANTIATE_TEST_SUITE_P(DISABLED_OpenFaults, RealLayout, ::testing::ValuesIn(kOpenFaults), CaseName);
 
