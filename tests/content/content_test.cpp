@@ -93,6 +93,40 @@ TEST(Links, AnSvgLinkHasItsAddressItsPlaceAndAPathThatSelectsIt) {
       << page.Object("xlinked");
 }
 
+// A link's recorded address (the browser's, which a live page resolves against its base
+// address and percent-encodes) is its Href, whatever its attribute would resolve to; a link
+// without one resolves its attribute against the document's address (https://example.com/).
+TEST(Links, TheRecordedAddressWinsOverTheAttribute) {
+  ContentPage page;
+  page.body.Add("a").Id("based").Attr("href", "x y.html").Address("https://base.test/docs/x%20y.html").Box(10, 10, 40, 20);
+  page.body.Add("a").Id("canonical").Attr("href", "HTTPS://Example.TEST:443").Address("https://example.test/")
+      .Box(10, 40, 40, 20);
+  page.body.Add("a").Id("unrecorded").Attr("href", "x y.html").Box(10, 70, 40, 20);
+  SceneNode svg = page.body.Add("svg").Namespace("svg").Box(10, 100, 200, 100);
+  svg.Add("a").Namespace("svg").Id("svg-href").Attr("href", "y.html").Address("https://base.test/docs/y.html")
+      .Box(20, 110, 50, 20);
+  svg.Add("a").Namespace("svg").Id("svg-xlink").Attr("xlink:href", "../z.html").Address("https://base.test/z.html")
+      .Box(20, 140, 50, 20);
+  svg.Add("a").Namespace("svg").Id("svg-unrecorded").Attr("xlink:href", "../z.html").Box(20, 170, 50, 20);
+  page.Capture();
+
+  struct Case {
+    const char* id;
+    const char* href;
+  } cases[] = {
+      {"based", "https://base.test/docs/x%20y.html"},
+      {"canonical", "https://example.test/"},
+      {"unrecorded", "https://example.com/x y.html"},
+      {"svg-href", "https://base.test/docs/y.html"},
+      {"svg-xlink", "https://base.test/z.html"},
+      {"svg-unrecorded", "https://example.com/z.html"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountOf(page.Own(c.id, Prop("[id]", "STRING", c.id)), Prop("Href", "URL", c.href)), 1u)
+        << c.id << ": " << page.Object(c.id);
+  }
+}
+
 // What the browser lays out but does not render is not visible, though it keeps its box;
 // nor is what visibility: collapse hides.
 // (The containers are positioned so that each gets an element of its own.)

@@ -192,6 +192,30 @@ TEST(Urls, ResolveAgainstTheDocumentAddress) {
   EXPECT_EQ(ResolveURL(u"http://example.test", u"x.html"), u"http://example.test/x.html");
 }
 
+// A recorded link address is the browser's for the reference it was recorded with: it answers
+// until the reference changes, and the model then resolves the new one.
+TEST(Urls, ARecordedLinkAddressHoldsUntilTheReferenceChanges) {
+  DocumentBuilder page(DocumentKind::kHTML, u"http://example.test/dir/page.html");
+  NodeIndex root = page.Element(0, u"html");
+  NodeIndex link = page.Element(root, u"a", {{u"href", u"x.html"}});
+  NodeIndex svgLink = page.Element(root, u"a", {{u"xlink:href", u"x.html"}});
+  page[svgLink].ns = Namespace::kSVG;
+  page[link].EditAddress() = u"http://base.test/x.html";
+  page[svgLink].EditAddress() = u"http://base.test/x.html";
+  ModelBrowser browser(OneWindowBrowser(DocumentBuilder(DocumentKind::kXUL).data, {page.data}));
+  ModelNode& html = browser.Document(1).Node(link);
+  ModelNode& svg = browser.Document(1).Node(svgLink);
+
+  html.SetAttribute(u"title", u"other attributes keep it");
+  svg.SetAttribute(u"href-lang", u"en");
+  EXPECT_EQ(html.AsHTMLAnchorElement()->Href(), u"http://base.test/x.html");
+  EXPECT_EQ(svg.ForeignLinkAddress(), u"http://base.test/x.html");
+  html.SetAttribute(u"HREF", u"y.html");
+  svg.SetAttribute(u"xlink:href", u"y.html");
+  EXPECT_EQ(html.AsHTMLAnchorElement()->Href(), u"http://example.test/dir/y.html");
+  EXPECT_EQ(svg.ForeignLinkAddress(), u"http://example.test/dir/y.html");
+}
+
 // Chrome controls read through their bindings' attributes.
 TEST(XulControls, ButtonsTextBoxesListsAndPopups) {
   DocumentBuilder chrome(DocumentKind::kXUL, u"chrome://browser/content/browser.xul");
