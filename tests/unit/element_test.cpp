@@ -89,7 +89,7 @@ TEST(ElementType, EveryCodeHasItsArchetype) {
     EXPECT_EQ(std::u16string(ArchetypeName(code)), expected[code]) << code;
   }
   EXPECT_EQ(std::u16string(ArchetypeName(-1)), u"UNKNOWN");
-  EXPECT_EQ(std::u16string(ArchetypeName(53)), u"UNKNOWN");
+  EXPECT_EQ(std::u16string(ArchetypeName(kElementTypeCount)), u"UNKNOWN");
 }
 
 TEST(Element, EnvelopeWithAndWithoutChildren) {
