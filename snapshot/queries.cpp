@@ -150,7 +150,11 @@ int ProcessQueries(FFSnapshotGenerator& generator, platform::Document& document,
     return 0;
   };
   auto failure = [&]() -> std::u16string {
-    if (type == u"ERROR" && !helper.GetLastError().empty()) return u"the script failed: " + helper.GetLastError() + u".";
+    if (type == u"ERROR" && !helper.GetLastError().empty()) {
+      std::u16string why = u"the script failed: " + helper.GetLastError();
+      if (why.back() != u'.') why += u'.';
+      return why;
+    }
     return u"scripts cannot run in this page.";
   };
   if (!helper.RunScript(XPathEvaluatorScript(), type, value)) return unanswered(failure());
