@@ -508,11 +508,7 @@ TEST_F(JsdomPages, HostileAnswersAreBoundedAndTheCaptureGoesOn) {
        // The frame answers "//body" itself, after the page's 200 results.
        u"//body",
        [](Run&, const std::string& xml, const std::string&) {
-         size_t written = 0;
-         for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
-              at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
-           ++written;
-         }
+         const size_t written = CountOf(xml, "<RESULTTYPE>ELEMENT");
          const size_t markup = std::string("&lt;BODY").size() + 100000;  // at least, written escaped
          EXPECT_GT(written, 0u);
          EXPECT_LT(written, 200u);
@@ -537,11 +533,7 @@ TEST_F(JsdomPages, HostileAnswersAreBoundedAndTheCaptureGoesOn) {
        u"         items + '</RESULTVALUE></RESULT></QUERYRESULT>'; } }; 1",
        u"//body",
        [](Run&, const std::string& xml, const std::string&) {
-         size_t written = 0;
-         for (size_t at = xml.find("<RESULTTYPE>ELEMENT"); at != std::string::npos;
-              at = xml.find("<RESULTTYPE>ELEMENT", at + 1)) {
-           ++written;
-         }
+         const size_t written = CountOf(xml, "<RESULTTYPE>ELEMENT");
          EXPECT_EQ(LastModuleError(),
                    "Query results: the answer to the query \"deep\" nests arrays deeper than 32 levels; the deeper "
                    "results were left out. Query results: " + std::to_string(201 - written) +
