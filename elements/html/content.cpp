@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <string_view>
 
 #include "elements/html/document_host.h"
@@ -124,14 +123,7 @@ int FFHTMLAnchor::CaptureProperties() {
 
   // Child elements may stick out of the lines (an image taller than the text): the link
   // covers them, and a child overlapping a line counts as a rectangle of its own.
-  // The walk's layout values serve the children too: a fresh cache would climb each
-  // child's whole ancestor chain again.
-  std::optional<FFLayoutCache> local;
   FFLayoutCache* cache = GetLayoutCache();
-  if (!cache) {
-    local.emplace();
-    cache = &*local;
-  }
   Rect enclosing = screenRect_;
   for (Ref<Node> child = node_->FirstChild(); child; child = child->NextSibling()) {
     if (!child->AsHTMLElement()) continue;

@@ -60,12 +60,8 @@ FFVisibilityInfo ComputeVisibility(platform::Node& node, FFDocumentHost* host,
   const bool hasBox = box.left != 0 || box.top != 0 || box.right != 0 || box.bottom != 0 ||
                       !element->GetClientRects().empty();
   if (hasBox) {
-    Ref<platform::DOMWindow> view;
-    if (cache) {
-      view = cache->ViewOf(node);
-    } else if (auto document = node.OwnerDocument()) {
-      view = document->DefaultView();
-    }
+    FFLayoutCache ownerView;  // without the walk's cache: the node's owner document's window
+    const Ref<platform::DOMWindow> view = (cache ? *cache : ownerView).ViewOf(node);
     const double scrollX = view ? view->ExactScrollX() : 0;
     const double scrollY = view ? view->ExactScrollY() : 0;
     info.documentLeft = RoundHalfUp(box.left + scrollX);
