@@ -247,9 +247,6 @@ class TESSIVANE_PLATFORM_API Document : public Node {
   // At least as many nodes as the document holds, where the backend knows it without a walk;
   // 0 when it does not. Walkers size their node-keyed tables with it.
   virtual size_t NodeCountHint() { return 0; }
-  // A URL reference resolved against the document's base address, as
-  // `new URL(reference, document.baseURI)` resolves it; as written when it cannot be.
-  virtual std::u16string ResolveURL(const std::u16string& reference) = 0;
 
  protected:
   ~Document() = default;

@@ -475,10 +475,6 @@ std::u16string ModelNode::ReadyState() { return document_->Info().readyState; }
 
 size_t ModelNode::NodeCountHint() { return document_->NodeCount(); }
 
-std::u16string ModelNode::ResolveURL(const std::u16string& reference) {
-  return model::ResolveURL(document_->BaseURL(), reference);
-}
-
 Ref<platform::Element> ModelNode::GetElementById(const std::u16string& id) {
   if (id.empty()) return nullptr;
   NodeIndex found = document_->ElementById(id);

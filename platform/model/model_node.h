@@ -199,7 +199,6 @@ class alignas(64) ModelNode final : public HTMLElement,
                                                                   const std::u16string& name,
                                                                   const std::u16string& value) override;
   size_t NodeCountHint() override;
-  std::u16string ResolveURL(const std::u16string& reference) override;
 
   // HTMLDocument.
   platform::Ref<HTMLElement> Body() override;
